@@ -46,6 +46,9 @@ struct pending {
 // huge entry costs little more memory than its own size.
 bool append(pending& p, const char* bytes, std::size_t n) noexcept
 {
+    if (n == 0) {
+        return true;  // nothing to keep, and no block to keep it in yet
+    }
     if (n > p.capacity - p.size) {
         if (n > SIZE_MAX / 2 - p.size) {
             return false;

@@ -1,0 +1,445 @@
+// Runs the built program from outside, in a fresh folder each time, and looks
+// only at what a caller sees: standard output, standard error, exit status.
+//
+// TAVOLOZZA_PROGRAM names the program; TAVOLOZZA_EMULATOR, if set, is the
+// command that runs it (wine for the Windows build), and TAVOLOZZA_WINDOWS=1
+// switches the expectations to those of the Windows C library's text mode.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+bool windows() { return env("TAVOLOZZA_WINDOWS") == "1"; }
+
+// How the program would write `lines` (each ending in LF) on its platform.
+std::string as_written(std::string lines)
+{
+    if (!windows()) {
+        return lines;
+    }
+    std::string crlf;
+    for (const char c : lines) {
+        if (c == '\n') {
+            crlf += '\r';
+        }
+        crlf += c;
+    }
+    return crlf;
+}
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+enum class Stdout { File, DevFull, Closed, BrokenPipe, Pipe };
+
+struct Options {
+    std::vector<std::string> args;
+    Stdout out = Stdout::File;
+    std::string stdin_bytes;
+    rlim_t address_space = RLIM_INFINITY;
+    std::vector<std::string> prefix;  // a command to run the program under
+};
+
+struct Result {
+    std::string out;
+    std::string err;
+    int status = -1;
+    pid_t pid = -1;
+    int out_pipe = -1;  // read end, for Stdout::Pipe
+};
+
+class Program : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        program_ = env("TAVOLOZZA_PROGRAM");
+        ASSERT_FALSE(program_.empty()) << "TAVOLOZZA_PROGRAM is not set";
+        std::string tmpl = (fs::temp_directory_path() / "tavolozza-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr) << std::strerror(errno);
+        dir_ = tmpl;
+        fs::create_directory(dir_ / "run");
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    // The folder the program runs in.
+    fs::path cwd() const { return dir_ / "run"; }
+
+    void write_palette(const std::string& bytes) const
+    {
+        std::ofstream(cwd() / "tavolozza.txt", std::ios::binary) << bytes;
+    }
+
+    // Starts the program; Stdout::Pipe returns at once with the pipe's read
+    // end, the other ways wait for it to end and collect its output.
+    Result start(const Options& o) const
+    {
+        std::vector<std::string> words = o.prefix;
+        if (!env("TAVOLOZZA_EMULATOR").empty()) {
+            words.push_back(env("TAVOLOZZA_EMULATOR"));
+        }
+        words.push_back(program_);
+        words.insert(words.end(), o.args.begin(), o.args.end());
+        std::vector<char*> argv;
+        for (auto& w : words) {
+            argv.push_back(w.data());
+        }
+        argv.push_back(nullptr);
+
+        std::ofstream(dir_ / "stdin", std::ios::binary) << o.stdin_bytes;
+        int pipe_fds[2] = {-1, -1};
+        if (o.out == Stdout::BrokenPipe || o.out == Stdout::Pipe) {
+            EXPECT_EQ(pipe(pipe_fds), 0);
+        }
+        const std::string out_path = (dir_ / "stdout").string();
+        const std::string err_path = (dir_ / "stderr").string();
+        const std::string run_dir = cwd().string();
+
+        Result r;
+        r.pid = fork();
+        if (r.pid == 0) {
+            // Only async-signal-safe calls from here on.
+            const int in = open((dir_ / "stdin").c_str(), O_RDONLY);
+            const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(in, 0);
+            dup2(err, 2);
+            switch (o.out) {
+            case Stdout::File:
+                dup2(open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+                break;
+            case Stdout::DevFull:
+                dup2(open("/dev/full", O_WRONLY), 1);
+                break;
+            case Stdout::Closed:
+                close(1);
+                break;
+            case Stdout::BrokenPipe:
+            case Stdout::Pipe:
+                dup2(pipe_fds[1], 1);
+                close(pipe_fds[0]);
+                close(pipe_fds[1]);
+                break;
+            }
+            // The program must guard itself against SIGPIPE, not inherit that.
+            signal(SIGPIPE, SIG_DFL);
+            const rlimit limit{o.address_space, o.address_space};
+            setrlimit(RLIMIT_AS, &limit);
+            if (chdir(run_dir.c_str()) != 0) {
+                _exit(126);
+            }
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        EXPECT_GT(r.pid, 0);
+        if (o.out == Stdout::BrokenPipe) {
+            close(pipe_fds[0]);  // the reader is gone before the first write
+            close(pipe_fds[1]);
+        }
+        if (o.out == Stdout::Pipe) {
+            close(pipe_fds[1]);
+            r.out_pipe = pipe_fds[0];
+            return r;
+        }
+        finish(r);
+        if (o.out == Stdout::File) {
+            r.out = slurp(out_path);
+        }
+        return r;
+    }
+
+    void finish(Result& r) const
+    {
+        int status = 0;
+        EXPECT_EQ(waitpid(r.pid, &status, 0), r.pid);
+        r.status = status;
+        r.err = slurp(dir_ / "stderr");
+    }
+
+    Result run(const Options& o = {}) const { return start(o); }
+
+    static void expect_clean_exit(const Result& r)
+    {
+        EXPECT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status);
+        if (WIFEXITED(r.status)) {
+            EXPECT_EQ(WEXITSTATUS(r.status), 0);
+        }
+        EXPECT_EQ(r.err, "");
+    }
+
+    std::string program_;
+    fs::path dir_;
+};
+
+struct FileCase {
+    const char* name;
+    std::optional<std::string> file;  // none: no file of that name
+    std::string lines;                // the lines, each with LF
+    std::optional<std::string> windows_lines;  // where text mode reads it otherwise
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+const FileCase kFiles[] = {
+    {"Missing", std::nullopt, "", std::nullopt},
+    {"Empty", "", "", std::nullopt},
+    {"WhiteSpaceOnly", " \t\r\n\v\f\n", "", std::nullopt},
+    {"MixedSeparators", "  rosso\t\tverde\n\n\vblu\f \r\n#a0b1c2 ;nota", "rosso\nverde\nblu\n#a0b1c2\n;nota\n", std::nullopt},
+    {"CrLf", "uno\r\ndue\r\n\r\ntre\r\n", "uno\ndue\ntre\n", std::nullopt},
+    {"BytesKept", "a\0b \x80\xff\xa0\xc3\xa8\n"s, "a\0b\n\x80\xff\xa0\xc3\xa8\n"s, std::nullopt},
+    {"CtrlZ", "prima\x1a" "dopo altro\n", "prima\x1a" "dopo\naltro\n", "prima\n"},
+};
+
+class Files : public Program, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(Files, ListsTheEntries)
+{
+    const FileCase& c = GetParam();
+    if (c.file) {
+        write_palette(*c.file);
+    }
+    const Result r = run();
+    expect_clean_exit(r);
+    EXPECT_EQ(r.out, as_written(windows() && c.windows_lines ? *c.windows_lines : c.lines));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Files, testing::ValuesIn(kFiles),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Program, DirectoryOfThatNameListsNothing)
+{
+    fs::create_directory(cwd() / "tavolozza.txt");
+    const Result r = run();
+    expect_clean_exit(r);
+    EXPECT_EQ(r.out, "");
+}
+
+// Nothing outside the file changes the listing: no option, argument,
+// environment variable or standard input.
+TEST_F(Program, IgnoresArgumentsEnvironmentAndStandardInput)
+{
+    write_palette("ocra seppia\n");
+    const std::vector<std::vector<std::string>> arg_sets = {
+        {"--help"}, {"-h", "--version"}, {"/?"}, {"altro.txt"}, {"-"}, {""},
+        {"--", "tavolozza.txt", "\xff\xfe", "a b"}};
+    for (const auto& args : arg_sets) {
+        ASSERT_EQ(setenv("TAVOLOZZA", "altro.txt", 1), 0);
+        Options o;
+        o.args = args;
+        o.stdin_bytes = "dallo stdin\n";
+        const Result r = run(o);
+        unsetenv("TAVOLOZZA");
+        expect_clean_exit(r);
+        EXPECT_EQ(r.out, as_written("ocra\nseppia\n")) << args[0];
+    }
+}
+
+TEST_F(Program, WritesAnEntryOfSeveralMegabytesWhole)
+{
+    std::string big(6 * 1024 * 1024 + 3, 'w');
+    big[1234567] = '\x80';
+    write_palette("prima\n" + big + " dopo");
+    const Result r = run();
+    expect_clean_exit(r);
+    EXPECT_EQ(r.out, as_written("prima\n" + big + "\ndopo\n"));
+}
+
+// The output failing in any of these ways is no reason to crash or to speak.
+TEST_F(Program, EndsNormallyWhenStandardOutputFails)
+{
+    std::string palette;
+    for (int i = 0; i < 20000; ++i) {
+        palette += "colore" + std::to_string(i) + '\n';
+    }
+    write_palette(palette);
+    for (const Stdout out : {Stdout::DevFull, Stdout::Closed, Stdout::BrokenPipe}) {
+        Options o;
+        o.out = out;
+        const Result r = run(o);
+        SCOPED_TRACE(static_cast<int>(out));
+        expect_clean_exit(r);
+    }
+}
+
+// Waits up to `seconds` for `want` more bytes on `fd`; returns what came.
+std::string read_some(int fd, std::size_t want, int seconds)
+{
+    std::string got;
+    while (got.size() < want) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, seconds * 1000) <= 0) {
+            break;
+        }
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) {
+            break;
+        }
+        got.append(buf, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+// Opens the FIFO for writing once the program has opened it for reading.
+int open_writer(const fs::path& fifo, int seconds)
+{
+    for (int i = 0; i < seconds * 100; ++i) {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            fcntl(fd, F_SETFL, 0);
+            return fd;
+        }
+        usleep(10000);
+    }
+    return -1;
+}
+
+// A listing fed slowly must keep pace with its writer: each entry appears as
+// soon as the white space after it has been written, not when a buffer fills.
+TEST_F(Program, ListsEachEntryAsSoonAsItIsComplete)
+{
+    const fs::path fifo = cwd() / "tavolozza.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Options o;
+    o.out = Stdout::Pipe;
+    Result r = start(o);
+    const int limit = 60;  // seconds; generous for a first start of an emulator
+    const int writer = open_writer(fifo, limit);
+    ASSERT_GE(writer, 0);
+    const auto feed = [&](const std::string& bytes) {
+        ASSERT_EQ(write(writer, bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+    };
+    feed("alfa ");
+    EXPECT_EQ(read_some(r.out_pipe, as_written("alfa\n").size(), limit), as_written("alfa\n"));
+    feed("beta\tgam");
+    EXPECT_EQ(read_some(r.out_pipe, as_written("beta\n").size(), limit), as_written("beta\n"));
+    feed("ma\n");
+    EXPECT_EQ(read_some(r.out_pipe, as_written("gamma\n").size(), limit), as_written("gamma\n"));
+    close(writer);
+    EXPECT_EQ(read_some(r.out_pipe, 1, limit), "");
+    close(r.out_pipe);
+    finish(r);
+    expect_clean_exit(r);
+}
+
+// While its output fails, the program still reads the file to its end: a
+// writer feeding it through a FIFO is never left blocked or cut off.
+TEST_F(Program, ReadsToTheEndWhileOutputFails)
+{
+    const fs::path fifo = cwd() / "tavolozza.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Options o;
+    o.out = Stdout::Pipe;
+    Result r = start(o);
+    close(r.out_pipe);  // every write of the program now fails
+    const int writer = open_writer(fifo, 60);
+    ASSERT_GE(writer, 0);
+    signal(SIGPIPE, SIG_IGN);
+    const std::string block(64 * 1024, 'x');
+    std::size_t sent = 0;
+    for (int i = 0; i < 64; ++i) {
+        const std::string bytes = block + " \n";
+        const ssize_t n = write(writer, bytes.data(), bytes.size());
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+    signal(SIGPIPE, SIG_DFL);
+    close(writer);
+    EXPECT_EQ(sent, 64 * (block.size() + 2));
+    finish(r);
+    expect_clean_exit(r);
+}
+
+#ifndef TAVOLOZZA_SANITIZED
+#define TAVOLOZZA_SANITIZED 0
+#endif
+
+bool native() { return env("TAVOLOZZA_EMULATOR").empty(); }
+
+// A read error part way through: the lines already written stay, the entry
+// being collected is lost, and the end is as quiet as that of the file.
+TEST_F(Program, ReadErrorEndsTheListingQuietly)
+{
+    if (!native() || system("strace -V >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "needs strace and a native program";
+    }
+    std::string palette;
+    std::string first_mib;
+    for (int i = 0; palette.size() < 3 * 1024 * 1024; ++i) {
+        palette += "c" + std::to_string(1000000 + i) + ' ';
+    }
+    write_palette(palette);
+    // The first read of the file succeeds, the second fails with EIO.
+    Options o;
+    o.prefix = {"strace", "-f", "-qq", "-o", "/dev/null", "-P",
+                fs::canonical(cwd() / "tavolozza.txt").string(), "-e", "trace=read",
+                "-e", "inject=read:error=EIO:when=2"};
+    // LeakSanitizer cannot work under ptrace; the leak check is not the point here.
+    ASSERT_EQ(setenv("ASAN_OPTIONS", "detect_leaks=0", 1), 0);
+    const Result r = run(o);
+    unsetenv("ASAN_OPTIONS");
+    expect_clean_exit(r);
+    ASSERT_FALSE(r.out.empty());
+    ASSERT_LT(r.out.size(), palette.size());
+    // A prefix of the listing, cut at a line end, short of the whole file.
+    std::string expected;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        expected += palette[i] == ' ' ? '\n' : palette[i];
+    }
+    EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_EQ(expected.compare(0, r.out.size(), r.out), 0);
+    EXPECT_LT(r.out.size(), 2 * 1024 * 1024U) << "the listing went past the failed read";
+}
+
+// Memory running out inside a huge entry ends the listing like the end of
+// the file: no abort, no message, the lines before it kept.
+TEST_F(Program, MemoryRunningOutEndsTheListingQuietly)
+{
+    if (!native() || TAVOLOZZA_SANITIZED) {
+        GTEST_SKIP() << "needs an uninstrumented native program";
+    }
+    write_palette("primo secondo\n" + std::string(256u << 20, 'x') + " ultimo\n");
+    Options o;
+    o.address_space = rlim_t{128} << 20;
+    const Result r = run(o);
+    expect_clean_exit(r);
+    EXPECT_EQ(r.out, "primo\nsecondo\n");
+}
+
+}  // namespace
