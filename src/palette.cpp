@@ -1,6 +1,7 @@
 #include "palette.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <ios>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tavolozza {
 namespace {
@@ -30,9 +32,17 @@ buffer allocate(std::size_t size) noexcept
 }
 
 // The C locale's white space, fixed here so that no locale can change it.
+constexpr std::array<bool, 256> separators = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("\t\n\v\f\r ")) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}();
+
 constexpr bool is_separator(unsigned char c) noexcept
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return separators[c];
 }
 
 // An entry that runs past the end of a chunk, collected until its end is seen.
@@ -91,39 +101,46 @@ bool put_pending(pending& p, std::streambuf& out)
 // its end in `p`. The separator after an entry is overwritten with the line
 // end, so that the entry and its line end leave in one write straight from
 // the chunk. Returns false when memory ran out.
+// Lists the entries that end inside `chunk` and keeps the one still open at
+// its end in `p`. The separator after an entry is overwritten with the line
+// end, so that the entry and its line end leave in one write straight from
+// the chunk. `chunk` holds `size` bytes and a separator past them, which ends
+// the scan of an entry without a bound check. Returns false when memory ran out.
 bool split(char* chunk, std::size_t size, pending& p, std::streambuf& out)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk);
-    std::size_t i = 0;
-    if (p.size > 0) {
-        while (i < size && !is_separator(bytes[i])) {
-            ++i;
+    char* const end = chunk + size;
+    const auto entry_end = [](char* at) {
+        while (!is_separator(static_cast<unsigned char>(*at))) {
+            ++at;
         }
-        if (!append(p, chunk, i)) {
+        return at;
+    };
+    char* at = chunk;
+    if (p.size > 0) {
+        at = entry_end(at);
+        if (!append(p, chunk, static_cast<std::size_t>(at - chunk))) {
             return false;
         }
-        if (i == size) {
+        if (at == end) {
             return true;
         }
         if (!put_pending(p, out)) {
             return false;
         }
-        ++i;
+        ++at;
     }
     for (;;) {
-        while (i < size && is_separator(bytes[i])) {
-            ++i;
+        while (at != end && is_separator(static_cast<unsigned char>(*at))) {
+            ++at;
         }
-        const std::size_t start = i;
-        while (i < size && !is_separator(bytes[i])) {
-            ++i;
+        char* const start = at;
+        at = entry_end(at);
+        if (at == end) {
+            return append(p, start, static_cast<std::size_t>(end - start));
         }
-        if (i == size) {
-            return append(p, chunk + start, size - start);
-        }
-        chunk[i] = '\n';
-        (void)put_line(out, chunk + start, i - start + 1);  // a lost line is not reported
-        ++i;
+        *at = '\n';
+        (void)put_line(out, start, static_cast<std::size_t>(at - start) + 1);  // a lost line is not reported
+        ++at;
     }
 }
 
@@ -132,7 +149,7 @@ bool split(char* chunk, std::size_t size, pending& p, std::streambuf& out)
 void list(std::streambuf& in, std::streambuf& out) noexcept
 {
     try {
-        const buffer chunk = allocate(chunk_size);
+        const buffer chunk = allocate(chunk_size + 1);
         if (!chunk) {
             return;
         }
@@ -143,7 +160,11 @@ void list(std::streambuf& in, std::streambuf& out) noexcept
             const std::streamsize ready = std::max<std::streamsize>(in.in_avail(), 1);
             const std::streamsize got = in.sgetn(
                 chunk.get(), std::min(ready, static_cast<std::streamsize>(chunk_size)));
-            if (got <= 0 || !split(chunk.get(), static_cast<std::size_t>(got), p, out)) {
+            if (got <= 0) {
+                return;
+            }
+            chunk.get()[got] = ' ';
+            if (!split(chunk.get(), static_cast<std::size_t>(got), p, out)) {
                 return;
             }
         }
