@@ -427,6 +427,33 @@ TEST_F(Program, ReadErrorEndsTheListingQuietly)
     EXPECT_LT(r.out.size(), 2 * 1024 * 1024U) << "the listing went past the failed read";
 }
 
+// Each entry leaves in exactly one write carrying it and its line end: not
+// split into entry and line end, nor held back to be sent with the next one.
+TEST_F(Program, WritesEachLineInOneCall)
+{
+    if (!native() || system("strace -V >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "needs strace and a native program";
+    }
+    const std::string big(3 * 1024 * 1024, 'b');
+    write_palette("uno due\n\ttre " + big + "\r\nquattro");
+    const std::string trace = (dir_ / "trace").string();
+    Options o;
+    o.prefix = {"strace", "-qq", "-o", trace, "-e", "trace=write", "-e", "signal=none"};
+    ASSERT_EQ(setenv("ASAN_OPTIONS", "detect_leaks=0", 1), 0);
+    const Result r = run(o);
+    unsetenv("ASAN_OPTIONS");
+    expect_clean_exit(r);
+    std::ifstream in(trace);
+    std::vector<std::string> results;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("write(1,", 0) == 0) {
+            results.push_back(line.substr(line.rfind('=') + 2));
+        }
+    }
+    const std::vector<std::string> expected = {"4", "4", "4", std::to_string(big.size() + 1), "8"};
+    EXPECT_EQ(results, expected);
+}
+
 // Memory running out inside a huge entry ends the listing like the end of
 // the file: no abort, no message, the lines before it kept.
 TEST_F(Program, MemoryRunningOutEndsTheListingQuietly)
