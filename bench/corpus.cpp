@@ -1,0 +1,58 @@
+// Writes a benchmark palette to standard output, the same bytes every time.
+//   corpus short N   about N short entries with mixed separators
+//   corpus bytes N   short entries up to N bytes in all
+//   corpus huge N    one entry of N bytes between two short ones
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fputs("usage: corpus short|bytes|huge N\n", stderr);
+        return 2;
+    }
+    const std::string kind = argv[1];
+    const unsigned long long n = std::strtoull(argv[2], nullptr, 10);
+    static const char* const names[] = {"rosso", "verde", "blu", "#a0b1c2", "giallo", "nero",
+                                        "bianco", "#ffffff", "ocra", "terra-di-siena"};
+    static const char* const seps[] = {" ", "\n", "\t", "  ", "\r\n", " \n", "\v", "\f"};
+    std::uint64_t state = 0x9e3779b97f4a7c15u;
+    const auto next = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<unsigned>(state >> 33);
+    };
+    std::string out;
+    const auto emit = [&out] {
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        out.clear();
+    };
+    if (kind == "huge") {
+        std::fputs("prima\n", stdout);
+        std::string block(1 << 20, 'x');
+        for (unsigned long long left = n; left > 0;) {
+            const auto k = left < block.size() ? left : block.size();
+            std::fwrite(block.data(), 1, k, stdout);
+            left -= k;
+        }
+        std::fputs("\nultima\n", stdout);
+        return 0;
+    }
+    unsigned long long entries = 0, bytes = 0;
+    while (kind == "short" ? entries < n : bytes < n) {
+        const char* name = names[next() % 10];
+        const char* sep = seps[next() % 8];
+        const std::size_t before = out.size();
+        out += name;
+        out += sep;
+        bytes += out.size() - before;
+        ++entries;
+        if (out.size() > (1 << 20)) {
+            emit();
+        }
+    }
+    emit();
+    return 0;
+}
