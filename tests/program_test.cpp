@@ -1,9 +1,9 @@
 // Runs the built program from outside, in a fresh folder each time, and looks
 // only at what a caller sees: standard output, standard error, exit status.
 //
-// TAVOLOZZA_PROGRAM names the program; TAVOLOZZA_EMULATOR, if set, is the
-// command that runs it (wine for the Windows build), and TAVOLOZZA_WINDOWS=1
-// switches the expectations to those of the Windows C library's text mode.
+// TAVOLOZZA_PROGRAM names the program. A Windows build (a name ending in
+// .exe) is run under wine, or under TAVOLOZZA_EMULATOR if set, and held to the
+// Windows C library's text mode: LF written as CR LF, input ending at 0x1A.
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,17 @@ std::string env(const char* name)
     return value != nullptr ? value : "";
 }
 
-bool windows() { return env("TAVOLOZZA_WINDOWS") == "1"; }
+bool windows()
+{
+    const std::string program = env("TAVOLOZZA_PROGRAM");
+    return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
+
+std::string emulator()
+{
+    const std::string chosen = env("TAVOLOZZA_EMULATOR");
+    return !chosen.empty() || !windows() ? chosen : "wine";
+}
 
 // How the program would write `lines` (each ending in LF) on its platform.
 std::string as_written(std::string lines)
@@ -79,6 +89,12 @@ struct Result {
     int out_pipe = -1;  // read end, for Stdout::Pipe
 };
 
+#ifndef TAVOLOZZA_SANITIZED
+#define TAVOLOZZA_SANITIZED 0
+#endif
+
+bool native() { return emulator().empty(); }
+
 class Program : public testing::Test {
 protected:
     void SetUp() override
@@ -110,8 +126,8 @@ protected:
     Result start(const Options& o) const
     {
         std::vector<std::string> words = o.prefix;
-        if (!env("TAVOLOZZA_EMULATOR").empty()) {
-            words.push_back(env("TAVOLOZZA_EMULATOR"));
+        if (!emulator().empty()) {
+            words.push_back(emulator());
         }
         words.push_back(program_);
         words.insert(words.end(), o.args.begin(), o.args.end());
@@ -332,6 +348,11 @@ int open_writer(const fs::path& fifo, int seconds)
 // soon as the white space after it has been written, not when a buffer fills.
 TEST_F(Program, ListsEachEntryAsSoonAsItIsComplete)
 {
+    if (!native()) {
+        // Windows has no FIFOs in its file system, and wine opens files in
+        // its own server: a FIFO is no Windows file to read.
+        GTEST_SKIP() << "a FIFO is no Windows file";
+    }
     const fs::path fifo = cwd() / "tavolozza.txt";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Options o;
@@ -361,6 +382,11 @@ TEST_F(Program, ListsEachEntryAsSoonAsItIsComplete)
 // writer feeding it through a FIFO is never left blocked or cut off.
 TEST_F(Program, ReadsToTheEndWhileOutputFails)
 {
+    if (!native()) {
+        // Windows has no FIFOs in its file system, and wine opens files in
+        // its own server: a FIFO is no Windows file to read.
+        GTEST_SKIP() << "a FIFO is no Windows file";
+    }
     const fs::path fifo = cwd() / "tavolozza.txt";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     Options o;
@@ -385,12 +411,6 @@ TEST_F(Program, ReadsToTheEndWhileOutputFails)
     finish(r);
     expect_clean_exit(r);
 }
-
-#ifndef TAVOLOZZA_SANITIZED
-#define TAVOLOZZA_SANITIZED 0
-#endif
-
-bool native() { return env("TAVOLOZZA_EMULATOR").empty(); }
 
 // A read error part way through: the lines already written stay, the entry
 // being collected is lost, and the end is as quiet as that of the file.
