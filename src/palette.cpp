@@ -149,17 +149,24 @@ bool split(char* chunk, std::size_t size, pending& p, std::streambuf& out)
 void list(std::streambuf& in, std::streambuf& out) noexcept
 {
     try {
-        const buffer chunk = allocate(chunk_size + 1);
-        if (!chunk) {
-            return;
-        }
+        buffer chunk;
+        std::size_t room = 0;  // what chunk takes, not counting the separator after it
         pending p;
         // sgetc waits for at most one read of the input; what that read brought
         // is then taken whole, so entries are listed as soon as they are complete.
         while (!traits::eq_int_type(in.sgetc(), traits::eof())) {
             const std::streamsize ready = std::max<std::streamsize>(in.in_avail(), 1);
-            const std::streamsize got = in.sgetn(
-                chunk.get(), std::min(ready, static_cast<std::streamsize>(chunk_size)));
+            const auto want = std::min(static_cast<std::size_t>(ready), chunk_size);
+            if (want > room) {
+                // As large as the largest read so far: a small input costs little.
+                chunk.reset();
+                chunk = allocate(want + 1);
+                if (!chunk) {
+                    return;
+                }
+                room = want;
+            }
+            const std::streamsize got = in.sgetn(chunk.get(), static_cast<std::streamsize>(want));
             if (got <= 0) {
                 return;
             }
