@@ -16,8 +16,8 @@ int main(int argc, char** argv)
     }
     const std::string kind = argv[1];
     const unsigned long long n = std::strtoull(argv[2], nullptr, 10);
-    static const char* const names[] = {"rosso", "verde", "blu", "#a0b1c2", "giallo", "nero",
-                                        "bianco", "#ffffff", "ocra", "terra-di-siena"};
+    static const char* const names[] = {"rosso", "verde",  "blu",     "#a0b1c2", "giallo",
+                                        "nero",  "bianco", "#ffffff", "ocra",    "terra-di-siena"};
     static const char* const seps[] = {" ", "\n", "\t", "  ", "\r\n", " \n", "\v", "\f"};
     std::uint64_t state = 0x9e3779b97f4a7c15u;
     const auto next = [&state] {

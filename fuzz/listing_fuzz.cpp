@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the listing in reads whose lengths the fuzzer
 // chooses, and aborts on any difference from a plain byte-by-byte lister.
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,8 +9,6 @@
 #include <streambuf>
 #include <string>
 #include <vector>
-
-#include <fuzzer/FuzzedDataProvider.h>
 
 #include "palette.hpp"
 

@@ -14,13 +14,13 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         std::ifstream file(argv[i], std::ios::binary);
         if (!file) {
-            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+            (void)std::fprintf(stderr, "cannot read %s\n", argv[i]);
             return 1;
         }
         const std::string bytes{std::istreambuf_iterator<char>(file),
                                 std::istreambuf_iterator<char>()};
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
-    std::printf("replayed %d inputs\n", argc - 1);
+    (void)std::printf("replayed %d inputs\n", argc - 1);
     return 0;
 }

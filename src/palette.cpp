@@ -81,8 +81,8 @@ bool append(pending& p, const char* bytes, std::size_t n) noexcept
 // the line got out; the caller reads on either way.
 bool put_line(std::streambuf& out, const char* line, std::size_t size)
 {
-    const bool written = out.sputn(line, static_cast<std::streamsize>(size))
-                         == static_cast<std::streamsize>(size);
+    const bool written =
+        out.sputn(line, static_cast<std::streamsize>(size)) == static_cast<std::streamsize>(size);
     const bool flushed = out.pubsync() == 0;
     return written && flushed;
 }
@@ -139,7 +139,8 @@ bool split(char* chunk, std::size_t size, pending& p, std::streambuf& out)
             return append(p, start, static_cast<std::size_t>(end - start));
         }
         *at = '\n';
-        (void)put_line(out, start, static_cast<std::size_t>(at - start) + 1);  // a lost line is not reported
+        // A lost line is not reported.
+        (void)put_line(out, start, static_cast<std::size_t>(at - start) + 1);
         ++at;
     }
 }

@@ -9,13 +9,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -93,7 +94,23 @@ struct Result {
 #define TAVOLOZZA_SANITIZED 0
 #endif
 
-bool native() { return emulator().empty(); }
+bool native()
+{
+    return emulator().empty();
+}
+
+bool on_path(const std::string& name)
+{
+    const std::string dirs = env("PATH");
+    for (std::size_t from = 0; from <= dirs.size();) {
+        const std::size_t to = std::min(dirs.find(':', from), dirs.size());
+        if (access((dirs.substr(from, to - from) + '/' + name).c_str(), X_OK) == 0) {
+            return true;
+        }
+        from = to + 1;
+    }
+    return false;
+}
 
 class Program : public testing::Test {
 protected:
@@ -114,7 +131,7 @@ protected:
     }
 
     // The folder the program runs in.
-    fs::path cwd() const { return dir_ / "run"; }
+    [[nodiscard]] fs::path cwd() const { return dir_ / "run"; }
 
     void write_palette(const std::string& bytes) const
     {
@@ -123,7 +140,7 @@ protected:
 
     // Starts the program; Stdout::Pipe returns at once with the pipe's read
     // end, the other ways wait for it to end and collect its output.
-    Result start(const Options& o) const
+    [[nodiscard]] Result start(const Options& o) const
     {
         std::vector<std::string> words = o.prefix;
         if (!emulator().empty()) {
@@ -132,9 +149,9 @@ protected:
         words.push_back(program_);
         words.insert(words.end(), o.args.begin(), o.args.end());
         std::vector<char*> argv;
-        for (auto& w : words) {
-            argv.push_back(w.data());
-        }
+        argv.reserve(words.size() + 1);
+        std::transform(words.begin(), words.end(), std::back_inserter(argv),
+                       [](std::string& w) { return w.data(); });
         argv.push_back(nullptr);
 
         std::ofstream(dir_ / "stdin", std::ios::binary) << o.stdin_bytes;
@@ -172,7 +189,7 @@ protected:
                 break;
             }
             // The program must guard itself against SIGPIPE, not inherit that.
-            signal(SIGPIPE, SIG_DFL);
+            (void)signal(SIGPIPE, SIG_DFL);
             const rlimit limit{o.address_space, o.address_space};
             setrlimit(RLIMIT_AS, &limit);
             if (chdir(run_dir.c_str()) != 0) {
@@ -206,7 +223,7 @@ protected:
         r.err = slurp(dir_ / "stderr");
     }
 
-    Result run(const Options& o = {}) const { return start(o); }
+    [[nodiscard]] Result run(const Options& o = {}) const { return start(o); }
 
     static void expect_clean_exit(const Result& r)
     {
@@ -223,21 +240,30 @@ protected:
 
 struct FileCase {
     const char* name;
-    std::optional<std::string> file;  // none: no file of that name
-    std::string lines;                // the lines, each with LF
+    std::optional<std::string> file;           // none: no file of that name
+    std::string lines;                         // the lines, each with LF
     std::optional<std::string> windows_lines;  // where text mode reads it otherwise
 };
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const FileCase kFiles[] = {
     {"Missing", std::nullopt, "", std::nullopt},
     {"Empty", "", "", std::nullopt},
     {"WhiteSpaceOnly", " \t\r\n\v\f\n", "", std::nullopt},
-    {"MixedSeparators", "  rosso\t\tverde\n\n\vblu\f \r\n#a0b1c2 ;nota", "rosso\nverde\nblu\n#a0b1c2\n;nota\n", std::nullopt},
+    {"MixedSeparators", "  rosso\t\tverde\n\n\vblu\f \r\n#a0b1c2 ;nota",
+     "rosso\nverde\nblu\n#a0b1c2\n;nota\n", std::nullopt},
     {"CrLf", "uno\r\ndue\r\n\r\ntre\r\n", "uno\ndue\ntre\n", std::nullopt},
     {"BytesKept", "a\0b \x80\xff\xa0\xc3\xa8\n"s, "a\0b\n\x80\xff\xa0\xc3\xa8\n"s, std::nullopt},
-    {"CtrlZ", "prima\x1a" "dopo altro\n", "prima\x1a" "dopo\naltro\n", "prima\n"},
+    {"CtrlZ",
+     "prima\x1a"
+     "dopo altro\n",
+     "prima\x1a"
+     "dopo\naltro\n",
+     "prima\n"},
 };
 
 class Files : public Program, public testing::WithParamInterface<FileCase> {};
@@ -270,7 +296,12 @@ TEST_F(Program, IgnoresArgumentsEnvironmentAndStandardInput)
 {
     write_palette("ocra seppia\n");
     const std::vector<std::vector<std::string>> arg_sets = {
-        {"--help"}, {"-h", "--version"}, {"/?"}, {"altro.txt"}, {"-"}, {""},
+        {"--help"},
+        {"-h", "--version"},
+        {"/?"},
+        {"altro.txt"},
+        {"-"},
+        {""},
         {"--", "tavolozza.txt", "\xff\xfe", "a b"}};
     for (const auto& args : arg_sets) {
         ASSERT_EQ(setenv("TAVOLOZZA", "altro.txt", 1), 0);
@@ -362,8 +393,7 @@ TEST_F(Program, ListsEachEntryAsSoonAsItIsComplete)
     const int writer = open_writer(fifo, limit);
     ASSERT_GE(writer, 0);
     const auto feed = [&](const std::string& bytes) {
-        ASSERT_EQ(write(writer, bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
+        ASSERT_EQ(write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     };
     feed("alfa ");
     EXPECT_EQ(read_some(r.out_pipe, as_written("alfa\n").size(), limit), as_written("alfa\n"));
@@ -395,8 +425,8 @@ TEST_F(Program, ReadsToTheEndWhileOutputFails)
     close(r.out_pipe);  // every write of the program now fails
     const int writer = open_writer(fifo, 60);
     ASSERT_GE(writer, 0);
-    signal(SIGPIPE, SIG_IGN);
-    const std::string block(64 * 1024, 'x');
+    (void)signal(SIGPIPE, SIG_IGN);
+    const std::string block(std::size_t{64} << 10, 'x');
     std::size_t sent = 0;
     for (int i = 0; i < 64; ++i) {
         const std::string bytes = block + " \n";
@@ -405,7 +435,7 @@ TEST_F(Program, ReadsToTheEndWhileOutputFails)
             sent += static_cast<std::size_t>(n);
         }
     }
-    signal(SIGPIPE, SIG_DFL);
+    (void)signal(SIGPIPE, SIG_DFL);
     close(writer);
     EXPECT_EQ(sent, 64 * (block.size() + 2));
     finish(r);
@@ -416,20 +446,27 @@ TEST_F(Program, ReadsToTheEndWhileOutputFails)
 // being collected is lost, and the end is as quiet as that of the file.
 TEST_F(Program, ReadErrorEndsTheListingQuietly)
 {
-    if (!native() || system("strace -V >/dev/null 2>&1") != 0) {
+    if (!native() || !on_path("strace")) {
         GTEST_SKIP() << "needs strace and a native program";
     }
     std::string palette;
-    std::string first_mib;
-    for (int i = 0; palette.size() < 3 * 1024 * 1024; ++i) {
+    for (int i = 0; palette.size() < std::size_t{3} << 20; ++i) {
         palette += "c" + std::to_string(1000000 + i) + ' ';
     }
     write_palette(palette);
     // The first read of the file succeeds, the second fails with EIO.
     Options o;
-    o.prefix = {"strace", "-f", "-qq", "-o", "/dev/null", "-P",
-                fs::canonical(cwd() / "tavolozza.txt").string(), "-e", "trace=read",
-                "-e", "inject=read:error=EIO:when=2"};
+    o.prefix = {"strace",
+                "-f",
+                "-qq",
+                "-o",
+                "/dev/null",
+                "-P",
+                fs::canonical(cwd() / "tavolozza.txt").string(),
+                "-e",
+                "trace=read",
+                "-e",
+                "inject=read:error=EIO:when=2"};
     // LeakSanitizer cannot work under ptrace; the leak check is not the point here.
     ASSERT_EQ(setenv("ASAN_OPTIONS", "detect_leaks=0", 1), 0);
     const Result r = run(o);
@@ -439,8 +476,8 @@ TEST_F(Program, ReadErrorEndsTheListingQuietly)
     ASSERT_LT(r.out.size(), palette.size());
     // A prefix of the listing, cut at a line end, short of the whole file.
     std::string expected;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        expected += palette[i] == ' ' ? '\n' : palette[i];
+    for (const char c : palette) {
+        expected += c == ' ' ? '\n' : c;
     }
     EXPECT_EQ(r.out.back(), '\n');
     EXPECT_EQ(expected.compare(0, r.out.size(), r.out), 0);
@@ -451,10 +488,10 @@ TEST_F(Program, ReadErrorEndsTheListingQuietly)
 // split into entry and line end, nor held back to be sent with the next one.
 TEST_F(Program, WritesEachLineInOneCall)
 {
-    if (!native() || system("strace -V >/dev/null 2>&1") != 0) {
+    if (!native() || !on_path("strace")) {
         GTEST_SKIP() << "needs strace and a native program";
     }
-    const std::string big(3 * 1024 * 1024, 'b');
+    const std::string big(std::size_t{3} << 20, 'b');
     write_palette("uno due\n\ttre " + big + "\r\nquattro");
     const std::string trace = (dir_ / "trace").string();
     Options o;
@@ -481,7 +518,7 @@ TEST_F(Program, MemoryRunningOutEndsTheListingQuietly)
     if (!native() || TAVOLOZZA_SANITIZED) {
         GTEST_SKIP() << "needs an uninstrumented native program";
     }
-    write_palette("primo secondo\n" + std::string(256u << 20, 'x') + " ultimo\n");
+    write_palette("primo secondo\n" + std::string(std::size_t{256} << 20, 'x') + " ultimo\n");
     Options o;
     o.address_space = rlim_t{128} << 20;
     const Result r = run(o);
