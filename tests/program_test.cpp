@@ -375,22 +375,39 @@ int open_writer(const fs::path& fifo, int seconds)
     return -1;
 }
 
+// The palette is a FIFO fed by the test, standard output a pipe it reads.
+class Fifo : public Program {
+protected:
+    void SetUp() override
+    {
+        Program::SetUp();
+        if (!native()) {
+            // Windows has no FIFOs in its file system, and wine opens files in
+            // its own server: a FIFO is no Windows file to read.
+            GTEST_SKIP() << "a FIFO is no Windows file";
+        }
+        ASSERT_EQ(mkfifo((cwd() / "tavolozza.txt").c_str(), 0600), 0);
+    }
+
+    // Starts the program; `writer` is the FIFO's write end once it reads.
+    [[nodiscard]] Result start_fed(int& writer) const
+    {
+        Options o;
+        o.out = Stdout::Pipe;
+        Result r = start(o);
+        writer = open_writer(cwd() / "tavolozza.txt", limit);
+        return r;
+    }
+
+    static constexpr int limit = 60;  // seconds to wait for any one step
+};
+
 // A listing fed slowly must keep pace with its writer: each entry appears as
 // soon as the white space after it has been written, not when a buffer fills.
-TEST_F(Program, ListsEachEntryAsSoonAsItIsComplete)
+TEST_F(Fifo, ListsEachEntryAsSoonAsItIsComplete)
 {
-    if (!native()) {
-        // Windows has no FIFOs in its file system, and wine opens files in
-        // its own server: a FIFO is no Windows file to read.
-        GTEST_SKIP() << "a FIFO is no Windows file";
-    }
-    const fs::path fifo = cwd() / "tavolozza.txt";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    Options o;
-    o.out = Stdout::Pipe;
-    Result r = start(o);
-    const int limit = 60;  // seconds; generous for a first start of an emulator
-    const int writer = open_writer(fifo, limit);
+    int writer = -1;
+    Result r = start_fed(writer);
     ASSERT_GE(writer, 0);
     const auto feed = [&](const std::string& bytes) {
         ASSERT_EQ(write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -410,20 +427,11 @@ TEST_F(Program, ListsEachEntryAsSoonAsItIsComplete)
 
 // While its output fails, the program still reads the file to its end: a
 // writer feeding it through a FIFO is never left blocked or cut off.
-TEST_F(Program, ReadsToTheEndWhileOutputFails)
+TEST_F(Fifo, ReadsToTheEndWhileOutputFails)
 {
-    if (!native()) {
-        // Windows has no FIFOs in its file system, and wine opens files in
-        // its own server: a FIFO is no Windows file to read.
-        GTEST_SKIP() << "a FIFO is no Windows file";
-    }
-    const fs::path fifo = cwd() / "tavolozza.txt";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    Options o;
-    o.out = Stdout::Pipe;
-    Result r = start(o);
+    int writer = -1;
+    Result r = start_fed(writer);
     close(r.out_pipe);  // every write of the program now fails
-    const int writer = open_writer(fifo, 60);
     ASSERT_GE(writer, 0);
     (void)signal(SIGPIPE, SIG_IGN);
     const std::string block(std::size_t{64} << 10, 'x');
