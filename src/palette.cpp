@@ -17,8 +17,8 @@ namespace {
 
 using traits = std::char_traits<char>;
 
-// Bytes taken from the input at a time; the file's own buffer is as large,
-// so each read of the file asks for this much.
+// Bytes taken from the input at a time at most; the file's own buffer is as
+// large, so each read of the file asks for about this much.
 constexpr std::size_t chunk_size = std::size_t{1} << 20;
 
 struct free_deleter {
@@ -92,15 +92,12 @@ bool put_pending(pending& p, std::streambuf& out)
     if (!append(p, "\n", 1)) {
         return false;
     }
-    (void)put_line(out, p.data.get(), p.size);  // a lost line is not reported
+    // A lost line is not reported.
+    (void)put_line(out, p.data.get(), p.size);
     p.size = 0;
     return true;
 }
 
-// Lists the entries that end inside `chunk` and keeps the one still open at
-// its end in `p`. The separator after an entry is overwritten with the line
-// end, so that the entry and its line end leave in one write straight from
-// the chunk. Returns false when memory ran out.
 // Lists the entries that end inside `chunk` and keeps the one still open at
 // its end in `p`. The separator after an entry is overwritten with the line
 // end, so that the entry and its line end leave in one write straight from
