@@ -526,9 +526,9 @@ TEST_F(Program, MemoryRunningOutEndsTheListingQuietly)
     if (!native() || TAVOLOZZA_SANITIZED) {
         GTEST_SKIP() << "needs an uninstrumented native program";
     }
-    write_palette("primo secondo\n" + std::string(std::size_t{256} << 20, 'x') + " ultimo\n");
+    write_palette("primo secondo\n" + std::string(std::size_t{64} << 20, 'x') + " ultimo\n");
     Options o;
-    o.address_space = rlim_t{128} << 20;
+    o.address_space = rlim_t{32} << 20;
     const Result r = run(o);
     expect_clean_exit(r);
     EXPECT_EQ(r.out, "primo\nsecondo\n");
