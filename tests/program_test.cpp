@@ -25,6 +25,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,7 +80,8 @@ struct Options {
     Stdout out = Stdout::File;
     std::string stdin_bytes;
     rlim_t address_space = RLIM_INFINITY;
-    std::vector<std::string> prefix;  // a command to run the program under
+    std::vector<std::string> prefix;                       // a command to run the program under
+    std::vector<std::pair<std::string, std::string>> env;  // set for the program only
 };
 
 struct Result {
@@ -138,9 +140,9 @@ protected:
         std::ofstream(cwd() / "tavolozza.txt", std::ios::binary) << bytes;
     }
 
-    // Starts the program; Stdout::Pipe returns at once with the pipe's read
-    // end, the other ways wait for it to end and collect its output.
-    [[nodiscard]] Result start(const Options& o) const
+    // Runs the program; with Stdout::Pipe it returns at once with the pipe's
+    // read end, otherwise it waits for the program to end and collects its output.
+    [[nodiscard]] Result run(const Options& o = {}) const
     {
         std::vector<std::string> words = o.prefix;
         if (!emulator().empty()) {
@@ -163,6 +165,9 @@ protected:
         const std::string err_path = (dir_ / "stderr").string();
         const std::string run_dir = cwd().string();
 
+        for (const auto& [name, value] : o.env) {
+            EXPECT_EQ(setenv(name.c_str(), value.c_str(), 1), 0);
+        }
         Result r;
         r.pid = fork();
         if (r.pid == 0) {
@@ -199,6 +204,9 @@ protected:
             _exit(127);
         }
         EXPECT_GT(r.pid, 0);
+        for (const auto& [name, value] : o.env) {
+            unsetenv(name.c_str());
+        }
         if (o.out == Stdout::BrokenPipe) {
             close(pipe_fds[0]);  // the reader is gone before the first write
             close(pipe_fds[1]);
@@ -223,8 +231,6 @@ protected:
         r.err = slurp(dir_ / "stderr");
     }
 
-    [[nodiscard]] Result run(const Options& o = {}) const { return start(o); }
-
     static void expect_clean_exit(const Result& r)
     {
         EXPECT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status);
@@ -232,6 +238,21 @@ protected:
             EXPECT_EQ(WEXITSTATUS(r.status), 0);
         }
         EXPECT_EQ(r.err, "");
+    }
+
+    // Options that run the program under strace with `args`, or none where
+    // strace cannot trace it.
+    [[nodiscard]] static std::optional<Options> under_strace(const std::vector<std::string>& args)
+    {
+        if (!native() || !on_path("strace")) {
+            return std::nullopt;
+        }
+        Options o;
+        o.prefix = {"strace", "-qq"};
+        o.prefix.insert(o.prefix.end(), args.begin(), args.end());
+        // LeakSanitizer cannot work under ptrace; the leak check is not the point here.
+        o.env = {{"ASAN_OPTIONS", "detect_leaks=0"}};
+        return o;
     }
 
     std::string program_;
@@ -304,12 +325,11 @@ TEST_F(Program, IgnoresArgumentsEnvironmentAndStandardInput)
         {""},
         {"--", "tavolozza.txt", "\xff\xfe", "a b"}};
     for (const auto& args : arg_sets) {
-        ASSERT_EQ(setenv("TAVOLOZZA", "altro.txt", 1), 0);
         Options o;
         o.args = args;
+        o.env = {{"TAVOLOZZA", "altro.txt"}};
         o.stdin_bytes = "dallo stdin\n";
         const Result r = run(o);
-        unsetenv("TAVOLOZZA");
         expect_clean_exit(r);
         EXPECT_EQ(r.out, as_written("ocra\nseppia\n")) << args[0];
     }
@@ -394,7 +414,7 @@ protected:
     {
         Options o;
         o.out = Stdout::Pipe;
-        Result r = start(o);
+        Result r = run(o);
         writer = open_writer(cwd() / "tavolozza.txt", limit);
         return r;
     }
@@ -454,31 +474,19 @@ TEST_F(Fifo, ReadsToTheEndWhileOutputFails)
 // being collected is lost, and the end is as quiet as that of the file.
 TEST_F(Program, ReadErrorEndsTheListingQuietly)
 {
-    if (!native() || !on_path("strace")) {
-        GTEST_SKIP() << "needs strace and a native program";
-    }
     std::string palette;
     for (int i = 0; palette.size() < std::size_t{3} << 20; ++i) {
         palette += "c" + std::to_string(1000000 + i) + ' ';
     }
     write_palette(palette);
     // The first read of the file succeeds, the second fails with EIO.
-    Options o;
-    o.prefix = {"strace",
-                "-f",
-                "-qq",
-                "-o",
-                "/dev/null",
-                "-P",
-                fs::canonical(cwd() / "tavolozza.txt").string(),
-                "-e",
-                "trace=read",
-                "-e",
-                "inject=read:error=EIO:when=2"};
-    // LeakSanitizer cannot work under ptrace; the leak check is not the point here.
-    ASSERT_EQ(setenv("ASAN_OPTIONS", "detect_leaks=0", 1), 0);
-    const Result r = run(o);
-    unsetenv("ASAN_OPTIONS");
+    const auto o =
+        under_strace({"-o", "/dev/null", "-P", fs::canonical(cwd() / "tavolozza.txt").string(),
+                      "-e", "trace=read", "-e", "inject=read:error=EIO:when=2"});
+    if (!o) {
+        GTEST_SKIP() << "needs strace and a native program";
+    }
+    const Result r = run(*o);
     expect_clean_exit(r);
     ASSERT_FALSE(r.out.empty());
     ASSERT_LT(r.out.size(), palette.size());
@@ -496,17 +504,14 @@ TEST_F(Program, ReadErrorEndsTheListingQuietly)
 // split into entry and line end, nor held back to be sent with the next one.
 TEST_F(Program, WritesEachLineInOneCall)
 {
-    if (!native() || !on_path("strace")) {
-        GTEST_SKIP() << "needs strace and a native program";
-    }
     const std::string big(std::size_t{3} << 20, 'b');
     write_palette("uno due\n\ttre " + big + "\r\nquattro");
     const std::string trace = (dir_ / "trace").string();
-    Options o;
-    o.prefix = {"strace", "-qq", "-o", trace, "-e", "trace=write", "-e", "signal=none"};
-    ASSERT_EQ(setenv("ASAN_OPTIONS", "detect_leaks=0", 1), 0);
-    const Result r = run(o);
-    unsetenv("ASAN_OPTIONS");
+    const auto o = under_strace({"-o", trace, "-e", "trace=write", "-e", "signal=none"});
+    if (!o) {
+        GTEST_SKIP() << "needs strace and a native program";
+    }
+    const Result r = run(*o);
     expect_clean_exit(r);
     std::ifstream in(trace);
     std::vector<std::string> results;
