@@ -2,6 +2,8 @@
 //   corpus short N   about N short entries with mixed separators
 //   corpus bytes N   short entries up to N bytes in all
 //   corpus huge N    one entry of N bytes between two short ones
+//   corpus long N    N bytes of entries and separator runs of 4 KiB to 256 KiB each
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fputs("usage: corpus short|bytes|huge N\n", stderr);
+        std::fputs("usage: corpus short|bytes|huge|long N\n", stderr);
         return 2;
     }
     const std::string kind = argv[1];
@@ -38,6 +40,21 @@ int main(int argc, char** argv)
             left -= k;
         }
         std::fputs("\nultima\n", stdout);
+        return 0;
+    }
+    if (kind == "long") {
+        static const char seps_long[] = "\t\n\v\f\r ";
+        std::string run;
+        for (unsigned long long left = n, k = 0; left > 0; ++k) {
+            const auto size = std::min<unsigned long long>(left, 4096 + next() % (252 << 10));
+            run.clear();
+            for (unsigned long long i = 0; i < size; ++i) {
+                // Entries of varied bytes, runs of mixed white space.
+                run += k % 2 == 0 ? static_cast<char>('!' + i % 94) : seps_long[i * 7 / 4096 % 6];
+            }
+            std::fwrite(run.data(), 1, run.size(), stdout);
+            left -= size;
+        }
         return 0;
     }
     unsigned long long entries = 0, bytes = 0;

@@ -1,6 +1,4 @@
 #include <csignal>
-#include <cstdio>
-#include <iostream>
 
 #include "palette.hpp"
 
@@ -12,9 +10,6 @@ int main()
     // quietly instead, and the file is still read to its end.
     (void)std::signal(SIGPIPE, SIG_IGN);
 #endif
-    // Unbuffered, every line leaves in the one write that carries it. Should
-    // this fail, the flush after each line still sends it.
-    (void)std::setvbuf(stdout, nullptr, _IONBF, 0);
-    tavolozza::list_file("tavolozza.txt", *std::cout.rdbuf());
+    tavolozza::list_file("tavolozza.txt", 1);  // standard output
     return 0;
 }

@@ -1,201 +1,167 @@
 #include "palette.hpp"
 
 #include <algorithm>
-#include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <ios>
-#include <memory>
-#include <string>
-#include <string_view>
+
+#include "scan.hpp"
+#include "system.hpp"
 
 namespace tavolozza {
 namespace {
 
-using traits = std::char_traits<char>;
+// The first read asks for a little, so a small input costs little; once a
+// read fills what it asked for, each asks for 1 MiB.
+constexpr std::size_t first_read = std::size_t{64} << 10;
+constexpr std::size_t full_read = std::size_t{1} << 20;
+// Past the bytes read: the line end of an entry open at the end of the
+// input, and what the scans may read beyond their end.
+constexpr std::size_t slack = 1 + scan::overread;
 
-// Bytes taken from the input at a time at most; the file's own buffer is as
-// large, so each read of the file asks for about this much.
-constexpr std::size_t chunk_size = std::size_t{1} << 20;
+// The bytes of one read, after the first bytes of the entry still open when
+// the read before ended. It grows with realloc, which can move a large block
+// without copying it, so a huge entry costs little more memory than its size.
+class buffer {
+public:
+    buffer() = default;
+    buffer(const buffer&) = delete;
+    buffer& operator=(const buffer&) = delete;
+    ~buffer() { std::free(data_); }
 
-struct free_deleter {
-    void operator()(char* p) const noexcept { std::free(p); }
-};
-using buffer = std::unique_ptr<char, free_deleter>;
+    [[nodiscard]] char* data() const noexcept { return data_; }
 
-buffer allocate(std::size_t size) noexcept
-{
-    return buffer{static_cast<char*>(std::malloc(size))};
-}
-
-// The C locale's white space, fixed here so that no locale can change it.
-constexpr std::array<bool, 256> separators = [] {
-    std::array<bool, 256> table{};
-    for (const char c : std::string_view("\t\n\v\f\r ")) {
-        table[static_cast<unsigned char>(c)] = true;
-    }
-    return table;
-}();
-
-constexpr bool is_separator(unsigned char c) noexcept
-{
-    return separators[c];
-}
-
-// An entry that runs past the end of a chunk, collected until its end is seen.
-struct pending {
-    buffer data;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
-};
-
-// Grows with realloc, which can move a large block without copying it, so a
-// huge entry costs little more memory than its own size.
-bool append(pending& p, const char* bytes, std::size_t n) noexcept
-{
-    if (n == 0) {
-        return true;  // nothing to keep, and no block to keep it in yet
-    }
-    if (n > p.capacity - p.size) {
-        if (n > SIZE_MAX / 2 - p.size) {
+    bool reserve(std::size_t size) noexcept
+    {
+        if (size <= capacity_) {
+            return true;
+        }
+        if (size > SIZE_MAX / 2) {
             return false;
         }
-        const std::size_t capacity = std::max(p.size + n, p.capacity + p.capacity / 2);
-        auto* grown = static_cast<char*>(std::realloc(p.data.get(), capacity));
+        const std::size_t capacity = std::max(size, capacity_ + capacity_ / 2);
+        auto* grown = static_cast<char*>(std::realloc(data_, capacity));
         if (grown == nullptr) {
             return false;
         }
-        (void)p.data.release();
-        p.data.reset(grown);
-        p.capacity = capacity;
+        data_ = grown;
+        capacity_ = capacity;
+        return true;
     }
-    std::memcpy(p.data.get() + p.size, bytes, n);
-    p.size += n;
-    return true;
+
+private:
+    char* data_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+bool would_block(int error) noexcept
+{
+    return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// Hands one line to `out` in a single call and flushes it. Reports whether
-// the line got out; the caller reads on either way.
-bool put_line(std::streambuf& out, const char* line, std::size_t size)
+// The one place that knows how a write can fall short. A line that fails
+// for any other reason is lost, unreported, and the listing goes on.
+void put_line(io& via, const char* line, std::size_t size) noexcept
 {
-    const bool written =
-        out.sputn(line, static_cast<std::streamsize>(size)) == static_cast<std::streamsize>(size);
-    const bool flushed = out.pubsync() == 0;
-    return written && flushed;
+    while (size > 0) {
+        const std::ptrdiff_t n = via.write(line, size);
+        if (n > 0) {
+            line += n;
+            size -= static_cast<std::size_t>(n);
+        } else if (n == 0 || (errno != EINTR && !(would_block(errno) && via.wait_writable()))) {
+            return;
+        }
+    }
 }
 
-bool put_pending(pending& p, std::streambuf& out)
+std::ptrdiff_t read_some(io& via, char* buf, std::size_t size) noexcept
 {
-    if (!append(p, "\n", 1)) {
-        return false;
-    }
-    // A lost line is not reported.
-    (void)put_line(out, p.data.get(), p.size);
-    p.size = 0;
-    return true;
-}
-
-// Lists the entries that end inside `chunk` and keeps the one still open at
-// its end in `p`. The separator after an entry is overwritten with the line
-// end, so that the entry and its line end leave in one write straight from
-// the chunk. `chunk` holds `size` bytes and a separator past them, which ends
-// the scan of an entry without a bound check. Returns false when memory ran out.
-bool split(char* chunk, std::size_t size, pending& p, std::streambuf& out)
-{
-    char* const end = chunk + size;
-    const auto entry_end = [](char* at) {
-        while (!is_separator(static_cast<unsigned char>(*at))) {
-            ++at;
-        }
-        return at;
-    };
-    char* at = chunk;
-    if (p.size > 0) {
-        at = entry_end(at);
-        if (!append(p, chunk, static_cast<std::size_t>(at - chunk))) {
-            return false;
-        }
-        if (at == end) {
-            return true;
-        }
-        if (!put_pending(p, out)) {
-            return false;
-        }
-        ++at;
-    }
     for (;;) {
-        while (at != end && is_separator(static_cast<unsigned char>(*at))) {
-            ++at;
+        const std::ptrdiff_t n = via.read(buf, size);
+        if (n >= 0 || errno != EINTR) {
+            return n;
         }
-        char* const start = at;
-        at = entry_end(at);
-        if (at == end) {
-            return append(p, start, static_cast<std::size_t>(end - start));
-        }
-        *at = '\n';
-        // A lost line is not reported.
-        (void)put_line(out, start, static_cast<std::size_t>(at - start) + 1);
-        ++at;
     }
 }
+
+class descriptors final : public io {
+public:
+    descriptors(int in, int out) noexcept : in_(in), out_(out) {}
+
+    std::ptrdiff_t read(char* buf, std::size_t size) override { return sys::read(in_, buf, size); }
+    std::ptrdiff_t write(const char* buf, std::size_t size) override
+    {
+        return sys::write(out_, buf, size);
+    }
+    bool wait_writable() override { return sys::wait_writable(out_); }
+
+private:
+    int in_;
+    int out_;
+};
 
 }  // namespace
 
-void list(std::streambuf& in, std::streambuf& out) noexcept
+void list(io& via) noexcept
 {
-    try {
-        buffer chunk;
-        std::size_t room = 0;  // what chunk takes, not counting the separator after it
-        pending p;
-        // sgetc waits for at most one read of the input; what that read brought
-        // is then taken whole, so entries are listed as soon as they are complete.
-        while (!traits::eq_int_type(in.sgetc(), traits::eof())) {
-            const std::streamsize ready = std::max<std::streamsize>(in.in_avail(), 1);
-            const auto want = std::min(static_cast<std::size_t>(ready), chunk_size);
-            if (want > room) {
-                // As large as the largest read so far: a small input costs little.
-                chunk.reset();
-                chunk = allocate(want + 1);
-                if (!chunk) {
-                    return;
-                }
-                room = want;
-            }
-            const std::streamsize got = in.sgetn(chunk.get(), static_cast<std::streamsize>(want));
-            if (got <= 0) {
-                return;
-            }
-            chunk.get()[got] = ' ';
-            if (!split(chunk.get(), static_cast<std::size_t>(got), p, out)) {
-                return;
-            }
+    buffer buf;
+    std::size_t held = 0;  // the open entry's first bytes, at the front of buf
+    std::size_t want = first_read;
+    for (;;) {
+        if (!buf.reserve(held + want + slack)) {
+            return;
         }
-        if (p.size > 0) {
-            (void)put_pending(p, out);
+        char* const base = buf.data();
+        const std::ptrdiff_t got = read_some(via, base + held, want);
+        if (got <= 0) {
+            if (got == 0 && held > 0) {
+                base[held] = '\n';
+                put_line(via, base, held + 1);
+            }
+            return;
         }
-    } catch (...) {
-        // libstdc++'s file buffer throws on a read error; like memory running
-        // out, it ends the listing as the end of the file would.
+        char* const end = base + held + got;
+        std::memset(end, 0, slack);  // what the scans read past the end is never garbage
+        // Whatever the read brought is listed now: the separator after an
+        // entry becomes its line end, and the two leave in one write.
+        char* start = base;
+        char* at = end - got;
+        if (held == 0) {
+            at += scan::skip_separators(at, end) - at;
+            start = at;
+        }
+        for (;;) {
+            at += scan::find_separator(at, end) - at;
+            if (at == end) {
+                break;
+            }
+            *at = '\n';
+            put_line(via, start, static_cast<std::size_t>(at + 1 - start));
+            ++at;
+            at += scan::skip_separators(at, end) - at;
+            start = at;
+        }
+        held = static_cast<std::size_t>(end - start);
+        if (start != base) {
+            std::memmove(base, start, held);
+        }
+        if (static_cast<std::size_t>(got) == want) {
+            want = full_read;
+        }
     }
 }
 
-void list_file(const char* name, std::streambuf& out) noexcept
+void list_file(const char* name, int out) noexcept
 {
-    try {
-        const buffer storage = allocate(chunk_size);
-        std::filebuf file;
-        if (storage) {
-            file.pubsetbuf(storage.get(), static_cast<std::streamsize>(chunk_size));
-        }
-        if (file.open(name, std::ios_base::in) != nullptr) {
-            list(file, out);
-        }
-    } catch (...) {
-        // Memory running out on opening: nothing to list.
+    const int in = sys::open_text(name);
+    if (in < 0) {
+        return;
     }
+    descriptors via(in, out);
+    list(via);
+    sys::close(in);
 }
 
 }  // namespace tavolozza

@@ -1,18 +1,39 @@
 #pragma once
 
-#include <streambuf>
+#include <cstddef>
 
 namespace tavolozza {
 
-// Writes each entry of `in` (a run of bytes other than tab, LF, VT, FF, CR
-// and space) to `out` as a line of its own, and flushes `out` after every
-// line, before reading on. Never throws: a read that fails, or memory running
-// out, ends the listing as the end of the input would, dropping the entry it
-// was collecting; a failed write loses its line and the listing goes on.
-void list(std::streambuf& in, std::streambuf& out) noexcept;
+// What the listing reads from and writes to. Each call stands for one call
+// of the platform's, with its result and, on failure, errno.
+class io {
+public:
+    io() = default;
+    io(const io&) = delete;
+    io& operator=(const io&) = delete;
+    virtual ~io() = default;
 
-// Lists the file `name`, opened for reading in text mode, on `out`.
+    // One read of at most `size` bytes into `buf`: how many came, 0 at the
+    // end of the input, or -1.
+    virtual std::ptrdiff_t read(char* buf, std::size_t size) = 0;
+    // One write of at most `size` bytes: how many went, or -1.
+    virtual std::ptrdiff_t write(const char* buf, std::size_t size) = 0;
+    // Waits until the output, having failed with EAGAIN, can take more;
+    // false if it cannot be waited for.
+    virtual bool wait_writable() = 0;
+};
+
+// Writes each entry of the input (a run of bytes other than tab, LF, VT, FF,
+// CR and space) to the output as a line of its own, in one write where the
+// output takes it whole, before reading on. A read that fails, or memory
+// running out, ends the listing as the end of the input would, dropping the
+// entry it was collecting; a write that fails loses the rest of its line and
+// the listing goes on. A short write goes on from where it stopped, an
+// interrupted call is made again and a full output is waited for.
+void list(io& via) noexcept;
+
+// Lists the file `name`, opened read-only in text mode, on descriptor `out`.
 // A file that cannot be opened lists like an empty one.
-void list_file(const char* name, std::streambuf& out) noexcept;
+void list_file(const char* name, int out) noexcept;
 
 }  // namespace tavolozza

@@ -1,91 +1,105 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
-#include <ios>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
-#include <streambuf>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "palette.hpp"
+#include "scan.hpp"
+#include "system.hpp"
 
 namespace {
 
-using traits = std::char_traits<char>;
+using namespace std::string_literals;
 
-// Collects what is written and remembers how much of it had been flushed.
-class Sink : public std::streambuf {
-public:
-    std::string text;
-    std::size_t flushed = 0;
-    int syncs = 0;
-    int rejects = 0;  // how many of the next writes fail
-
-protected:
-    std::streamsize xsputn(const char* s, std::streamsize n) override
-    {
-        if (rejects > 0) {
-            --rejects;
-            return 0;
-        }
-        text.append(s, static_cast<std::size_t>(n));
-        return n;
-    }
-    int_type overflow(int_type c) override
-    {
-        if (traits::eq_int_type(c, traits::eof())) {
-            return traits::not_eof(c);
-        }
-        const char ch = traits::to_char_type(c);
-        return xsputn(&ch, 1) == 1 ? c : traits::eof();
-    }
-    int sync() override
-    {
-        ++syncs;
-        flushed = text.size();
-        return 0;
-    }
+// What one write call does: take at most `take` bytes, or fail with `error`.
+struct Outcome {
+    std::size_t take;
+    int error = 0;
+    bool wait_works = true;  // for EAGAIN: whether waiting for the output works
 };
 
-// Hands out its bytes `step` at a time, like a pipe that delivers whatever a
-// writer has sent so far, and can fail the way libstdc++'s file buffer does.
-class Source : public std::streambuf {
+Outcome fails(int error, bool wait_works = true)
+{
+    return {0, error, wait_works};
+}
+
+// The listing's input and output: hands out the input at most `step` bytes
+// a read, as a pipe delivers what a writer has sent so far, and plays the
+// scripted outcomes of the writes before taking each write whole.
+class Script : public tavolozza::io {
 public:
-    Source(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
+    Script(std::string input, std::size_t step) : input_(std::move(input)), step_(step) {}
 
-    std::size_t fail_at = std::string::npos;  // throw when asked for this offset
+    std::size_t fail_at = std::string::npos;  // a read from this offset on fails
+    bool interrupt_reads = false;             // each read is interrupted once first
+    std::deque<Outcome> writes;
+
+    std::string text;  // what went out
+    int write_calls = 0;
+    int waits = 0;
     std::size_t delivered = 0;
-    // What the sink had flushed each time more input was asked for.
-    std::vector<std::string> flushed_before_read;
-    const Sink* sink = nullptr;
+    // What had gone out each time more input was asked for.
+    std::vector<std::string> written_before_read;
 
-protected:
-    int_type underflow() override
+    std::ptrdiff_t read(char* buf, std::size_t size) override
     {
-        if (gptr() != egptr()) {
-            return traits::to_int_type(*gptr());
+        if (interrupt_reads && !interrupted_) {
+            interrupted_ = true;
+            errno = EINTR;
+            return -1;
         }
-        if (sink != nullptr) {
-            flushed_before_read.push_back(sink->text.substr(0, sink->flushed));
-        }
+        interrupted_ = false;
+        written_before_read.push_back(text);
         if (delivered >= fail_at) {
-            throw std::ios_base::failure("read error");
+            errno = EIO;
+            return -1;
         }
-        const std::size_t end = std::min({bytes_.size(), delivered + step_, fail_at});
-        if (delivered == end) {
-            return traits::eof();
+        const std::size_t n =
+            std::min({size, step_, input_.size() - delivered, fail_at - delivered});
+        std::copy_n(input_.data() + delivered, n, buf);
+        delivered += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+    std::ptrdiff_t write(const char* buf, std::size_t size) override
+    {
+        ++write_calls;
+        std::size_t n = size;
+        if (!writes.empty()) {
+            const Outcome o = writes.front();
+            writes.pop_front();
+            if (o.error != 0) {
+                errno = o.error;
+                wait_works_ = o.wait_works;
+                return -1;
+            }
+            n = std::min(n, o.take);
         }
-        char* base = bytes_.data();
-        setg(base + delivered, base + delivered, base + end);
-        delivered = end;
-        return traits::to_int_type(*gptr());
+        text.append(buf, n);
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+    bool wait_writable() override
+    {
+        ++waits;
+        return wait_works_;
     }
 
 private:
-    std::string bytes_;
+    std::string input_;
     std::size_t step_;
+    bool interrupted_ = false;
+    bool wait_works_ = true;
 };
 
 bool is_white(char c)
@@ -120,8 +134,6 @@ void PrintTo(const Case& c, std::ostream* os)
     *os << c.name;
 }
 
-using namespace std::string_literals;
-
 const Case kCases[] = {
     {"Empty", "", ""},
     {"WhiteSpaceOnly", " \t\n\v\f\r  \r\n", ""},
@@ -138,90 +150,153 @@ const Case kCases[] = {
     {"CrLf", "uno\r\ndue\r\n\r\ntre\r\n", "uno\ndue\ntre\n"},
     {"NulAndHighBytes", "a\0b \x80\xff\xa0x caff\xc3\xa8\n"s,
      "a\0b\n\x80\xff\xa0x\ncaff\xc3\xa8\n"s},
+    // Bytes that differ from a separator in one bit, or only in their sign.
+    {"NearSeparators", "\x08\x0e\x1f!\x89\x8a\x8d\xa0\x60 \x2a",
+     "\x08\x0e\x1f!\x89\x8a\x8d\xa0\x60\n*\n"},
     {"OtherControlBytes", "\x01\x1a\x1f\x7f \x1b[0m", "\x01\x1a\x1f\x7f\n\x1b[0m\n"},
     {"PunctuationIsNoComment", "# titolo\n;nota\n//x", "#\ntitolo\n;nota\n//x\n"},
     {"Duplicates", "ocra ocra\nocra", "ocra\nocra\nocra\n"},
     {"SingleByte", "z", "z\n"},
+    // Entries and runs longer than one vector block, and than four.
+    {"LongEntriesAndRuns",
+     std::string(70, 'e') + std::string(33, ' ') + "\t\r\n" + std::string(150, 'f'),
+     std::string(70, 'e') + "\n" + std::string(150, 'f') + "\n"},
 };
 
 class Listing : public testing::TestWithParam<std::tuple<Case, std::size_t>> {};
 
-// Splitting, line ends and flushing must not depend on where the reads of the
-// input happen to end: inside an entry, or inside a run of white space.
-TEST_P(Listing, WritesEachEntryOnAFlushedLine)
+// Splitting and writing must not depend on where the reads of the input
+// happen to end: inside an entry, inside a run of white space, or across a
+// vector block.
+TEST_P(Listing, WritesEachEntryOnALineOfItsOwn)
 {
     const auto& [c, step] = GetParam();
-    Sink out;
-    Source in(c.input, step);
-    in.sink = &out;
+    Script io(c.input, step);
 
-    tavolozza::list(in, out);
+    tavolozza::list(io);
 
-    EXPECT_EQ(out.text, c.expected);
-    EXPECT_EQ(out.flushed, out.text.size()) << "last line not flushed";
-    EXPECT_EQ(out.syncs, static_cast<int>(std::count(c.expected.begin(), c.expected.end(), '\n')))
-        << "one flush per line";
+    EXPECT_EQ(io.text, c.expected);
+    EXPECT_EQ(io.write_calls,
+              static_cast<int>(std::count(c.expected.begin(), c.expected.end(), '\n')))
+        << "one write per line";
     // Nothing is held back: before each read, every entry already closed by
-    // white space has been written and flushed.
-    for (std::size_t k = 0; k < in.flushed_before_read.size(); ++k) {
+    // white space has been written.
+    for (std::size_t k = 0; k < io.written_before_read.size(); ++k) {
         const std::size_t seen = std::min(k * step, c.input.size());
-        EXPECT_EQ(in.flushed_before_read[k], closed_lines(c.input.substr(0, seen)))
+        EXPECT_EQ(io.written_before_read[k], closed_lines(c.input.substr(0, seen)))
             << "before read " << k;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chunks, Listing,
+INSTANTIATE_TEST_SUITE_P(Reads, Listing,
                          testing::Combine(testing::ValuesIn(kCases),
-                                          testing::Values<std::size_t>(1, 2, 3, 7, 4096)),
+                                          testing::Values<std::size_t>(1, 2, 3, 7, 15, 16, 17, 31,
+                                                                       33, 4096)),
                          [](const auto& p) {
                              return std::string(std::get<0>(p.param).name) + "_"
                                     + std::to_string(std::get<1>(p.param));
                          });
 
+// A separator that is the last byte a read brings closes its entry at once.
+TEST(Listing, SeparatorAtTheEndOfAReadClosesItsEntry)
+{
+    for (const char sep : "\t\n\v\f\r "s) {
+        for (std::size_t k = 0; k <= 64; ++k) {
+            const std::string entry(k, 'x');
+            Script io(entry + sep + "y", k + 1);
+            tavolozza::list(io);
+            ASSERT_GE(io.written_before_read.size(), 2U);
+            EXPECT_EQ(io.written_before_read[1], k > 0 ? entry + '\n' : "")
+                << "separator " << int{sep} << " after " << k << " bytes";
+            EXPECT_EQ(io.text, (k > 0 ? entry + '\n' : "") + "y\n");
+        }
+    }
+}
+
+TEST(Listing, InterruptedReadsAreMadeAgain)
+{
+    for (const std::size_t step : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
+        Script io("uno due\ntre", step);
+        io.interrupt_reads = true;
+        tavolozza::list(io);
+        EXPECT_EQ(io.text, "uno\ndue\ntre\n") << "step " << step;
+    }
+}
+
 TEST(ReadFailure, EndsTheListingAndDropsTheEntryBeingCollected)
 {
     for (const std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
-        Sink out;
-        Source in("uno due tre quattro", step);
-        in.fail_at = 10;  // inside "tre"
-        tavolozza::list(in, out);
-        EXPECT_EQ(out.text, "uno\ndue\n") << "step " << step;
-        EXPECT_EQ(out.flushed, out.text.size());
+        Script io("uno due tre quattro", step);
+        io.fail_at = 10;  // inside "tre"
+        tavolozza::list(io);
+        EXPECT_EQ(io.text, "uno\ndue\n") << "step " << step;
     }
 }
 
 TEST(ReadFailure, RightAfterASeparatorKeepsEveryClosedEntry)
 {
-    Sink out;
-    Source in("uno due ", 4096);
-    in.fail_at = 8;
-    tavolozza::list(in, out);
-    EXPECT_EQ(out.text, "uno\ndue\n");
+    Script io("uno due ", 4096);
+    io.fail_at = 8;
+    tavolozza::list(io);
+    EXPECT_EQ(io.text, "uno\ndue\n");
 }
 
-// A failed write must neither stop the reading nor leave part of a line to
-// be sent later with the next one.
-TEST(WriteFailure, LosesOnlyTheFailedLinesAndReadsToTheEnd)
+struct WriteCase {
+    const char* name;
+    std::vector<Outcome> writes;  // the first write calls; the rest take all
+    std::string expected;
+    int waits;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os)
 {
-    for (const std::size_t step : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
-        Sink out;
-        out.rejects = 2;
-        Source in("uno due tre quattro", step);
-        tavolozza::list(in, out);
-        EXPECT_EQ(out.text, "tre\nquattro\n") << "step " << step;
-        EXPECT_EQ(in.delivered, 19U);
+    *os << c.name;
+}
+
+const WriteCase kWrites[] = {
+    {"ShortWritesGoOn", {{1}, {2}, {1}, {3}, {4}, {1}}, "rosso\nverde\nblu\n", 0},
+    {"InterruptedWritesAreMadeAgain",
+     {fails(EINTR), fails(EINTR), {3}, fails(EINTR)},
+     "rosso\nverde\nblu\n",
+     0},
+    {"FullOutputIsWaitedFor",
+     {fails(EAGAIN), fails(EAGAIN), {2}, fails(EWOULDBLOCK)},
+     "rosso\nverde\nblu\n",
+     3},
+    {"FailedLineIsLost", {fails(EIO)}, "verde\nblu\n", 0},
+    {"FailureAfterPartLosesTheRest", {{2}, fails(EPIPE)}, "roverde\nblu\n", 0},
+    {"OutputThatCannotBeWaitedForLosesTheLine", {fails(EAGAIN, false)}, "verde\nblu\n", 1},
+    {"NothingWrittenLosesTheLine", {{0}}, "verde\nblu\n", 0},
+};
+
+class Writes : public testing::TestWithParam<WriteCase> {};
+
+// Every line arrives once, whole and in order, unless the output fails; then
+// only the rest of that line is lost and the next one starts afresh.
+TEST_P(Writes, GoOnUntilTheLineIsOutOrFails)
+{
+    const WriteCase& c = GetParam();
+    for (const std::size_t step : {std::size_t{1}, std::size_t{4096}}) {
+        Script io("rosso verde\nblu", step);
+        io.writes.assign(c.writes.begin(), c.writes.end());
+        tavolozza::list(io);
+        EXPECT_EQ(io.text, c.expected) << "step " << step;
+        EXPECT_EQ(io.waits, c.waits) << "step " << step;
+        EXPECT_EQ(io.delivered, 15U);
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Output, Writes, testing::ValuesIn(kWrites),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(WriteFailure, EveryWriteFailingStillReadsToTheEnd)
 {
-    Sink out;
-    out.rejects = 1000;
     const std::string input(100000, 'x');
-    Source in(input + " y z", 1000);
-    tavolozza::list(in, out);
-    EXPECT_EQ(out.text, "");
-    EXPECT_EQ(in.delivered, input.size() + 4);
+    Script io(input + " y z", 1000);
+    io.writes.assign(10, fails(ENOSPC));
+    tavolozza::list(io);
+    EXPECT_EQ(io.text, "");
+    EXPECT_EQ(io.delivered, input.size() + 4);
 }
 
 // An entry far larger than one read of the input comes out whole, once.
@@ -230,18 +305,188 @@ TEST(LongEntry, SpanningManyReadsIsWrittenWhole)
     std::string big(3 * 1024 * 1024 + 17, 'q');
     big[0] = '\x80';
     big[big.size() - 1] = '\0';
-    Sink out;
-    Source in("a " + big + "\tb", 65536);
-    tavolozza::list(in, out);
-    EXPECT_EQ(out.text, "a\n" + big + "\nb\n");
-    EXPECT_EQ(out.syncs, 3);
+    for (const std::size_t step : {std::size_t{65536}, std::size_t{1} << 20}) {
+        Script io("a " + big + "\tb", step);
+        tavolozza::list(io);
+        EXPECT_EQ(io.text, "a\n" + big + "\nb\n");
+        EXPECT_EQ(io.write_calls, 3);
+    }
 }
 
-TEST(MissingFile, ListsNothing)
+// Each scan, the vector one and its portable twin alike, against the plain
+// byte classification, at every offset of a 64-byte block and past it.
+using Scan = const char* (*)(const char*, const char*);
+struct Twin {
+    const char* name;
+    Scan find;
+    Scan skip;
+};
+
+const Twin kTwins[] = {
+    {"portable", tavolozza::scan::portable::find_separator,
+     tavolozza::scan::portable::skip_separators},
+#ifdef TAVOLOZZA_SSE2_SCAN
+    {"sse2", tavolozza::scan::sse2::find_separator, tavolozza::scan::sse2::skip_separators},
+#endif
+    {"chosen", tavolozza::scan::find_separator, tavolozza::scan::skip_separators},
+};
+
+void PrintTo(const Twin& t, std::ostream* os)
 {
-    Sink out;
-    tavolozza::list_file("no such directory/tavolozza.txt", out);
-    EXPECT_EQ(out.text, "");
+    *os << t.name;
+}
+
+class Scans : public testing::TestWithParam<Twin> {
+protected:
+    // A block of `fill` with room past it for what a scan may read.
+    static std::string block(std::size_t size, char fill)
+    {
+        std::string bytes(size + tavolozza::scan::overread, fill);
+        return bytes;
+    }
+};
+
+TEST_P(Scans, FindEveryByteValueAtEveryOffset)
+{
+    const Twin& t = GetParam();
+    for (int value = 0; value < 256; ++value) {
+        const char c = static_cast<char>(value);
+        const bool sep = tavolozza::scan::portable::is_separator(c);
+        for (std::size_t k = 0; k < 64; ++k) {
+            std::string b = block(64, 'x');
+            b[k] = c;
+            const char* p = b.data();
+            EXPECT_EQ(t.find(p, p + 64) - p, sep ? k : 64) << "byte " << value << " at " << k;
+            std::string s = block(64, ' ');
+            s[k] = c;
+            const char* q = s.data();
+            EXPECT_EQ(t.skip(q, q + 64) - q, sep ? 64 : k) << "byte " << value << " at " << k;
+        }
+    }
+}
+
+// Bytes past the end are never taken for the end of an entry or a run, and
+// a scan may start at any offset.
+TEST_P(Scans, StopAtTheEndWhateverLiesPastIt)
+{
+    const Twin& t = GetParam();
+    for (std::size_t from = 0; from < 20; ++from) {
+        for (std::size_t size = from; size < 150; ++size) {
+            std::string entry = block(size, 'x');
+            std::fill(entry.begin() + static_cast<std::ptrdiff_t>(size), entry.end(), ' ');
+            std::string run = block(size, '\t');
+            std::fill(run.begin() + static_cast<std::ptrdiff_t>(size), run.end(), 'x');
+            EXPECT_EQ(t.find(entry.data() + from, entry.data() + size) - entry.data(), size);
+            EXPECT_EQ(t.skip(run.data() + from, run.data() + size) - run.data(), size);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Twins, Scans, testing::ValuesIn(kTwins),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The platform's file reading, through the listing with reads cut short at
+// every small size, so that a line end or a 0x1A falls on both sides of a
+// read boundary. On Windows text mode turns CR LF into LF and ends the input
+// at 0x1A; elsewhere the bytes come as they are.
+class Capped : public tavolozza::io {
+public:
+    Capped(int fd, std::size_t step) : fd_(fd), step_(step) {}
+    std::string text;
+
+    std::ptrdiff_t read(char* buf, std::size_t size) override
+    {
+        return tavolozza::sys::read(fd_, buf, std::min(size, step_));
+    }
+    std::ptrdiff_t write(const char* buf, std::size_t size) override
+    {
+        text.append(buf, size);
+        return static_cast<std::ptrdiff_t>(size);
+    }
+    bool wait_writable() override { return false; }
+
+private:
+    int fd_;
+    std::size_t step_;
+};
+
+struct TextCase {
+    const char* name;
+    std::string file;
+    std::string posix;
+    std::string windows;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const TextCase kText[] = {
+    {"CrLf", "ab\r\ncd\r\n\r\nef", "ab\ncd\nef\n", "ab\ncd\nef\n"},
+    {"LoneCrKeepsTheByteAfterIt", "ab\rcd\r\rx", "ab\ncd\nx\n", "ab\ncd\nx\n"},
+    {"CtrlZInsideAnEntry",
+     "ab\x1a"
+     "cd ef",
+     "ab\x1a"
+     "cd\nef\n",
+     "ab\n"},
+    {"CtrlZAfterASeparator",
+     "ab \x1a"
+     "cd",
+     "ab\n\x1a"
+     "cd\n",
+     "ab\n"},
+    {"CtrlZAfterCrLf",
+     "ab\r\n\x1a"
+     "cd",
+     "ab\n\x1a"
+     "cd\n",
+     "ab\n"},
+    {"CtrlZAfterCr",
+     "ab\r\x1a"
+     "cd",
+     "ab\n\x1a"
+     "cd\n",
+     "ab\n"},
+};
+
+class TextMode : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextMode, ReadsTheSameWhereverAReadEnds)
+{
+    const TextCase& c = GetParam();
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tavolozza-text-"s + c.name);
+    std::ofstream(path, std::ios::binary) << c.file;
+#ifdef _WIN32
+    const std::string& expected = c.windows;
+#else
+    const std::string& expected = c.posix;
+#endif
+    for (std::size_t step = 1; step <= c.file.size() + 1; ++step) {
+        const int fd = tavolozza::sys::open_text(path.string().c_str());
+        ASSERT_GE(fd, 0);
+        Capped io(fd, step);
+        tavolozza::list(io);
+        tavolozza::sys::close(fd);
+        EXPECT_EQ(io.text, expected) << "reads of " << step;
+    }
+    std::filesystem::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TextMode, testing::ValuesIn(kText),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(ListFile, MissingFileListsNothing)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tavolozza-out";
+    std::FILE* out = std::fopen(path.string().c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    tavolozza::list_file("no such directory/tavolozza.txt", fileno(out));
+    (void)std::fclose(out);
+    EXPECT_EQ(std::filesystem::file_size(path), 0U);
+    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ std::string slurp(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-enum class Stdout { File, DevFull, Closed, BrokenPipe, Pipe };
+enum class Stdout { File, DevFull, Closed, BrokenPipe, Pipe, NonBlockingPipe };
 
 struct Options {
     std::vector<std::string> args;
@@ -89,7 +89,7 @@ struct Result {
     std::string err;
     int status = -1;
     pid_t pid = -1;
-    int out_pipe = -1;  // read end, for Stdout::Pipe
+    int out_pipe = -1;  // read end, for the pipes the test reads
 };
 
 #ifndef TAVOLOZZA_SANITIZED
@@ -158,8 +158,14 @@ protected:
 
         std::ofstream(dir_ / "stdin", std::ios::binary) << o.stdin_bytes;
         int pipe_fds[2] = {-1, -1};
-        if (o.out == Stdout::BrokenPipe || o.out == Stdout::Pipe) {
+        const bool piped = o.out == Stdout::BrokenPipe || o.out == Stdout::Pipe
+                           || o.out == Stdout::NonBlockingPipe;
+        if (piped) {
             EXPECT_EQ(pipe(pipe_fds), 0);
+        }
+        if (o.out == Stdout::NonBlockingPipe) {
+            // The flag belongs to the pipe, which the program shares.
+            EXPECT_EQ(fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK), 0);
         }
         const std::string out_path = (dir_ / "stdout").string();
         const std::string err_path = (dir_ / "stderr").string();
@@ -188,6 +194,7 @@ protected:
                 break;
             case Stdout::BrokenPipe:
             case Stdout::Pipe:
+            case Stdout::NonBlockingPipe:
                 dup2(pipe_fds[1], 1);
                 close(pipe_fds[0]);
                 close(pipe_fds[1]);
@@ -211,7 +218,7 @@ protected:
             close(pipe_fds[0]);  // the reader is gone before the first write
             close(pipe_fds[1]);
         }
-        if (o.out == Stdout::Pipe) {
+        if (o.out == Stdout::Pipe || o.out == Stdout::NonBlockingPipe) {
             close(pipe_fds[1]);
             r.out_pipe = pipe_fds[0];
             return r;
@@ -379,6 +386,69 @@ std::string read_some(int fd, std::size_t want, int seconds)
         got.append(buf, static_cast<std::size_t>(n));
     }
     return got;
+}
+
+// Reads `fd` to its end, or up to `limit` bytes, taking at most 8 KiB a
+// millisecond: far slower than the program writes.
+std::string read_slowly(int fd, std::size_t limit = std::string::npos)
+{
+    std::string got;
+    while (got.size() < limit) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 60000) <= 0) {
+            break;
+        }
+        char buf[8192];
+        const ssize_t n = read(fd, buf, std::min(sizeof buf, limit - got.size()));
+        if (n <= 0) {
+            break;
+        }
+        got.append(buf, static_cast<std::size_t>(n));
+        usleep(1000);
+    }
+    return got;
+}
+
+// A pipe left non-blocking by whoever made it, read slower than the program
+// writes: the output is full for a moment, time and again, and no line may
+// be lost, cut or sent twice for it.
+TEST_F(Program, NonBlockingPipeReadSlowlyGetsEveryByte)
+{
+    std::string many;
+    std::string many_lines;
+    for (int i = 0; i < 200000; ++i) {
+        const std::string entry = "c" + std::to_string(i);
+        many += entry + (i % 3 == 0 ? "\r\n" : " ");
+        many_lines += entry + '\n';
+    }
+    const std::string big(std::size_t{8} << 20, 'g');
+    const std::pair<std::string, std::string> loads[] = {
+        {many, many_lines}, {"prima " + big + "\ndopo", "prima\n" + big + "\ndopo\n"}};
+    for (const auto& [palette, lines] : loads) {
+        write_palette(palette);
+        Options o;
+        o.out = Stdout::NonBlockingPipe;
+        Result r = run(o);
+        const std::string got = read_slowly(r.out_pipe);
+        close(r.out_pipe);
+        finish(r);
+        expect_clean_exit(r);
+        const std::string expected = as_written(lines);
+        EXPECT_EQ(got.size(), expected.size()) << "bytes delivered";
+        EXPECT_TRUE(got == expected) << "the bytes delivered differ";
+    }
+}
+
+TEST_F(Program, NonBlockingPipeReaderLeavingEarlyEndsQuietly)
+{
+    write_palette(std::string(std::size_t{4} << 20, 'h') + " coda");
+    Options o;
+    o.out = Stdout::NonBlockingPipe;
+    Result r = run(o);
+    EXPECT_EQ(read_slowly(r.out_pipe, 100000).size(), 100000U);
+    close(r.out_pipe);
+    finish(r);
+    expect_clean_exit(r);
 }
 
 // Opens the FIFO for writing once the program has opened it for reading.

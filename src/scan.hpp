@@ -1,0 +1,174 @@
+#pragma once
+
+// Finding where an entry ends and where the next one starts. Both scans look
+// at [p, end) and may read up to `overread` bytes past `end`, which the caller
+// keeps readable; bytes past `end` never change the result.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#if !defined(TAVOLOZZA_PORTABLE_SCAN)                                                              \
+    && (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
+#define TAVOLOZZA_SSE2_SCAN 1
+#include <emmintrin.h>
+#endif
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#endif
+
+namespace tavolozza::scan {
+
+constexpr std::size_t overread = 63;
+
+// A byte at a time against the C locale's white space, fixed here so that no
+// locale can change it. Every target has this one.
+namespace portable {
+
+constexpr std::array<bool, 256> separators = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view("\t\n\v\f\r ")) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}();
+
+constexpr bool is_separator(char c) noexcept
+{
+    return separators[static_cast<unsigned char>(c)];
+}
+
+inline const char* find_separator(const char* p, const char* end) noexcept
+{
+    while (p != end && !is_separator(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+inline const char* skip_separators(const char* p, const char* end) noexcept
+{
+    while (p != end && is_separator(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+}  // namespace portable
+
+#ifdef TAVOLOZZA_SSE2_SCAN
+// Sixteen bytes at a time, a bit per byte that is white space, the first set
+// bit found by counting trailing zeros. Past the first sixteen bytes, where a
+// short entry or run has already ended, blocks of 64 bytes are first tested
+// as a whole with fewer operations a byte.
+namespace sse2 {
+
+inline __m128i load(const char* p) noexcept
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline unsigned separator_bits(const char* p) noexcept
+{
+    const __m128i bytes = load(p);
+    // Tab to CR are 9 to 13: after subtracting 9 they are the bytes at most 4.
+    const __m128i from_tab = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
+    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8(4)), from_tab);
+    const __m128i spaces = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, spaces)));
+}
+
+inline unsigned entry_bits(const char* p) noexcept
+{
+    return ~separator_bits(p) & 0xffffU;
+}
+
+// Whether any of the 64 bytes at `p` is at most a space: every separator is.
+inline bool may_hold_separator(const char* p) noexcept
+{
+    const __m128i least =
+        _mm_min_epu8(_mm_min_epu8(load(p), load(p + 16)), _mm_min_epu8(load(p + 32), load(p + 48)));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(least, _mm_set1_epi8(' ')), least);
+    return _mm_movemask_epi8(low) != 0;
+}
+
+// Zero exactly in the bytes that are white space: with y the byte less 9,
+// tab to CR leave nothing once 4 is taken off y, a space leaves nothing in
+// y xor 23, and the lesser of the two is zero if either is.
+inline __m128i non_separators(const char* p) noexcept
+{
+    const __m128i from_tab = _mm_sub_epi8(load(p), _mm_set1_epi8(9));
+    return _mm_min_epu8(_mm_subs_epu8(from_tab, _mm_set1_epi8(4)),
+                        _mm_xor_si128(from_tab, _mm_set1_epi8(23)));
+}
+
+inline bool all_separators(const char* p) noexcept
+{
+    const __m128i any = _mm_or_si128(_mm_or_si128(non_separators(p), non_separators(p + 16)),
+                                     _mm_or_si128(non_separators(p + 32), non_separators(p + 48)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
+}
+
+inline unsigned lowest_bit(unsigned bits) noexcept
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return static_cast<unsigned>(__builtin_ctz(bits));
+#elif defined(_MSC_VER)
+    unsigned long index = 0;
+    _BitScanForward(&index, bits);
+    return static_cast<unsigned>(index);
+#else
+    unsigned index = 0;
+    for (; (bits & 1U) == 0; bits >>= 1U) {
+        ++index;
+    }
+    return index;
+#endif
+}
+
+// The first byte in [p, end) whose bit `bits_of` sets, or `end`; a block of
+// 64 that `passes` holds none.
+template <typename Bits, typename Passes>
+const char* first(const char* p, const char* end, Bits bits_of, Passes passes) noexcept
+{
+    const auto hit = [end](const char* at, unsigned bits) {
+        const char* found = at + lowest_bit(bits);
+        return found < end ? found : end;
+    };
+    if (const unsigned bits = bits_of(p); bits != 0) {
+        return hit(p, bits);
+    }
+    for (p += 16; p < end; p += 64) {
+        if (passes(p)) {
+            continue;
+        }
+        for (const char* at = p; at < p + 64; at += 16) {
+            if (const unsigned bits = bits_of(at); bits != 0) {
+                return hit(at, bits);
+            }
+        }
+    }
+    return end;
+}
+
+inline const char* find_separator(const char* p, const char* end) noexcept
+{
+    return first(p, end, separator_bits, [](const char* at) { return !may_hold_separator(at); });
+}
+
+inline const char* skip_separators(const char* p, const char* end) noexcept
+{
+    return first(p, end, entry_bits, all_separators);
+}
+
+}  // namespace sse2
+
+using sse2::find_separator;
+using sse2::skip_separators;
+#else
+using portable::find_separator;
+using portable::skip_separators;
+#endif
+
+}  // namespace tavolozza::scan
