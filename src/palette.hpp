@@ -8,10 +8,8 @@ namespace tavolozza {
 // of the platform's, with its result and, on failure, errno.
 class io {
 public:
-    io() = default;
     io(const io&) = delete;
     io& operator=(const io&) = delete;
-    virtual ~io() = default;
 
     // One read of at most `size` bytes into `buf`: how many came, 0 at the
     // end of the input, or -1.
@@ -21,6 +19,10 @@ public:
     // Waits until the output, having failed with EAGAIN, can take more;
     // false if it cannot be waited for.
     virtual bool wait_writable() = 0;
+
+protected:
+    io() = default;
+    ~io() = default;  // never owned through this base
 };
 
 // Writes each entry of the input (a run of bytes other than tab, LF, VT, FF,
