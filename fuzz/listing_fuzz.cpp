@@ -47,7 +47,7 @@ std::string reference(const std::string& input)
 
 // Hands out one piece per read, as a pipe would; each write takes what its
 // script says, and nothing the output refuses for a moment may be lost.
-class Pieces : public tavolozza::io {
+class Pieces final : public tavolozza::io {
 public:
     Pieces(std::vector<std::string> pieces, std::uint64_t script)
         : pieces_(std::move(pieces)), script_(script)

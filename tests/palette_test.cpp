@@ -36,7 +36,7 @@ Outcome fails(int error, bool wait_works = true)
 // The listing's input and output: hands out the input at most `step` bytes
 // a read, as a pipe delivers what a writer has sent so far, and plays the
 // scripted outcomes of the writes before taking each write whole.
-class Script : public tavolozza::io {
+class Script final : public tavolozza::io {
 public:
     Script(std::string input, std::size_t step) : input_(std::move(input)), step_(step) {}
 
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Twins, Scans, testing::ValuesIn(kTwins),
 // every small size, so that a line end or a 0x1A falls on both sides of a
 // read boundary. On Windows text mode turns CR LF into LF and ends the input
 // at 0x1A; elsewhere the bytes come as they are.
-class Capped : public tavolozza::io {
+class Capped final : public tavolozza::io {
 public:
     Capped(int fd, std::size_t step) : fd_(fd), step_(step) {}
     std::string text;
