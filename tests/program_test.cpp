@@ -1,9 +1,10 @@
 // Runs the built program from outside, in a fresh folder each time, and looks
 // only at what a caller sees: standard output, standard error, exit status.
 //
-// TAVOLOZZA_PROGRAM names the program. A Windows build (a name ending in
-// .exe) is run under wine, or under TAVOLOZZA_EMULATOR if set, and held to the
-// Windows C library's text mode: LF written as CR LF, input ending at 0x1A.
+// TAVOLOZZA_PROGRAM names the program, TAVOLOZZA_EMULATOR what runs it if
+// not the host itself (qemu-aarch64 for an aarch64 build). A Windows build (a
+// name ending in .exe) is run under wine unless told otherwise, and held to
+// the Windows C library's text mode: LF written as CR LF, input ending at 0x1A.
 
 #include <gtest/gtest.h>
 
@@ -248,10 +249,12 @@ protected:
     }
 
     // Options that run the program under strace with `args`, or none where
-    // strace cannot trace it.
+    // strace cannot trace it. Under qemu's user-mode emulator each of the
+    // program's system calls is made by the emulator, one for one; wine's
+    // go through its server.
     [[nodiscard]] static std::optional<Options> under_strace(const std::vector<std::string>& args)
     {
-        if (!native() || !on_path("strace")) {
+        if (windows() || !on_path("strace")) {
             return std::nullopt;
         }
         Options o;
@@ -471,7 +474,7 @@ protected:
     void SetUp() override
     {
         Program::SetUp();
-        if (!native()) {
+        if (windows()) {
             // Windows has no FIFOs in its file system, and wine opens files in
             // its own server: a FIFO is no Windows file to read.
             GTEST_SKIP() << "a FIFO is no Windows file";
@@ -554,7 +557,7 @@ TEST_F(Program, ReadErrorEndsTheListingQuietly)
         under_strace({"-o", "/dev/null", "-P", fs::canonical(cwd() / "tavolozza.txt").string(),
                       "-e", "trace=read", "-e", "inject=read:error=EIO:when=2"});
     if (!o) {
-        GTEST_SKIP() << "needs strace and a native program";
+        GTEST_SKIP() << "needs strace and a program that is not run by wine";
     }
     const Result r = run(*o);
     expect_clean_exit(r);
@@ -579,7 +582,7 @@ TEST_F(Program, WritesEachLineInOneCall)
     const std::string trace = (dir_ / "trace").string();
     const auto o = under_strace({"-o", trace, "-e", "trace=write", "-e", "signal=none"});
     if (!o) {
-        GTEST_SKIP() << "needs strace and a native program";
+        GTEST_SKIP() << "needs strace and a program that is not run by wine";
     }
     const Result r = run(*o);
     expect_clean_exit(r);
@@ -598,6 +601,8 @@ TEST_F(Program, WritesEachLineInOneCall)
 // the file: no abort, no message, the lines before it kept.
 TEST_F(Program, MemoryRunningOutEndsTheListingQuietly)
 {
+    // The cap would fall on an emulator too, which needs far more (qemu's
+    // code buffer alone takes 128 MiB), and on the sanitizers' shadow memory.
     if (!native() || TAVOLOZZA_SANITIZED) {
         GTEST_SKIP() << "needs an uninstrumented native program";
     }
