@@ -93,21 +93,24 @@ inline bool may_hold_separator(const char* p) noexcept
     return _mm_movemask_epi8(low) != 0;
 }
 
-// Zero exactly in the bytes that are white space: with y the byte less 9,
-// tab to CR leave nothing once 4 is taken off y, a space leaves nothing in
-// y xor 23, and the lesser of the two is zero if either is.
-inline __m128i non_separators(const char* p) noexcept
-{
-    const __m128i from_tab = _mm_sub_epi8(load(p), _mm_set1_epi8(9));
-    return _mm_min_epu8(_mm_subs_epu8(from_tab, _mm_set1_epi8(4)),
-                        _mm_xor_si128(from_tab, _mm_set1_epi8(23)));
-}
-
+// Whether all 64 bytes at `p` are white space. Less 9, every byte from tab
+// to space is at most 23, and of those the white space are exactly the ones
+// whose low five bits are at most 13: tab to CR, and space with none.
 inline bool all_separators(const char* p) noexcept
 {
-    const __m128i any = _mm_or_si128(_mm_or_si128(non_separators(p), non_separators(p + 16)),
-                                     _mm_or_si128(non_separators(p + 32), non_separators(p + 48)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i low = _mm_set1_epi8(0x1f);
+    const __m128i a = load(p);
+    const __m128i b = load(p + 16);
+    const __m128i c = load(p + 32);
+    const __m128i d = load(p + 48);
+    const __m128i range = _mm_max_epu8(_mm_max_epu8(_mm_sub_epi8(a, nine), _mm_sub_epi8(b, nine)),
+                                       _mm_max_epu8(_mm_sub_epi8(c, nine), _mm_sub_epi8(d, nine)));
+    const __m128i bits = _mm_max_epu8(_mm_max_epu8(_mm_and_si128(a, low), _mm_and_si128(b, low)),
+                                      _mm_max_epu8(_mm_and_si128(c, low), _mm_and_si128(d, low)));
+    const __m128i over = _mm_or_si128(_mm_subs_epu8(range, _mm_set1_epi8(23)),
+                                      _mm_subs_epu8(bits, _mm_set1_epi8(13)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xffff;
 }
 
 inline unsigned lowest_bit(unsigned bits) noexcept
