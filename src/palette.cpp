@@ -14,7 +14,8 @@ namespace tavolozza {
 namespace {
 
 // The first read asks for a little, so a small input costs little; once a
-// read fills what it asked for, each asks for 1 MiB.
+// read brings more than half of what it asked for, each asks for 1 MiB.
+// (Not all of it: on Windows text mode hands back one byte for each CR LF.)
 constexpr std::size_t first_read = std::size_t{64} << 10;
 constexpr std::size_t full_read = std::size_t{1} << 20;
 // Past the bytes read: the line end of an entry open at the end of the
@@ -147,7 +148,7 @@ void list(io& via) noexcept
         if (start != base) {
             std::memmove(base, start, held);
         }
-        if (static_cast<std::size_t>(got) == want) {
+        if (static_cast<std::size_t>(got) > want / 2) {
             want = full_read;
         }
     }
