@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #if !defined(TAVOLOZZA_PORTABLE_SCAN)                                                              \
