@@ -10,14 +10,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -115,12 +118,52 @@ bool on_path(const std::string& name)
     return false;
 }
 
+// The bytes of an ELF header that say for which processor a program is:
+// its class, byte order and machine.
+std::array<char, 4> elf_machine(const std::string& path)
+{
+    std::array<char, 20> header{};
+    std::ifstream(path, std::ios::binary).read(header.data(), header.size());
+    return {header[4], header[5], header[18], header[19]};
+}
+
+// Why the kernel cannot run `program`, built for another processor than
+// these tests, itself (32-bit x86 on a kernel built without it); empty if it
+// can. A program for this processor that fails to start is no reason to skip.
+std::string kernel_refuses(const std::string& program)
+{
+    if (elf_machine(program) == elf_machine("/proc/self/exe")) {
+        return "";
+    }
+    std::string word = program;
+    char* argv[] = {word.data(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&quiet, "/");  // no tavolozza.txt there to list
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (error != 0) {
+        return std::strerror(error);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return "";
+}
+
 class Program : public testing::Test {
 protected:
     void SetUp() override
     {
         program_ = env("TAVOLOZZA_PROGRAM");
         ASSERT_FALSE(program_.empty()) << "TAVOLOZZA_PROGRAM is not set";
+        if (emulator().empty()) {
+            static const std::string refused = kernel_refuses(program_);
+            if (!refused.empty()) {
+                GTEST_SKIP() << "this kernel cannot run " << program_ << ": " << refused;
+            }
+        }
         std::string tmpl = (fs::temp_directory_path() / "tavolozza-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr) << std::strerror(errno);
         dir_ = tmpl;
@@ -612,6 +655,79 @@ TEST_F(Program, MemoryRunningOutEndsTheListingQuietly)
     const Result r = run(o);
     expect_clean_exit(r);
     EXPECT_EQ(r.out, "primo\nsecondo\n");
+}
+
+// A palette past 4 GiB, mostly spaces, with entries at its start, just past
+// 2 GiB, just past 4 GiB and at its end with no line end after it: a program
+// that reads with 32-bit file offsets cannot open it, or stops at 2 or 4 GiB.
+// LargeFileSetup.Write makes it in TAVOLOZZA_LARGE_DIR once for a test run, and
+// every program under test lists it from there.
+struct Placed {
+    std::uint64_t at;
+    const char* entry;
+};
+constexpr std::uint64_t kLargeSize = (std::uint64_t{1} << 32) + (std::uint64_t{16} << 20);
+constexpr Placed kLargeEntries[] = {{0, "primo"},
+                                    {(std::uint64_t{1} << 31) + 5, "oltre2GiB"},
+                                    {(std::uint64_t{1} << 32) + 5, "oltre4GiB"},
+                                    {kLargeSize - 6, "ultimo"}};
+
+fs::path large_palette()
+{
+    const std::string dir = env("TAVOLOZZA_LARGE_DIR");
+    return dir.empty() ? fs::path() : fs::path(dir) / "tavolozza.txt";
+}
+
+TEST(LargeFileSetup, Write)
+{
+    const fs::path path = large_palette();
+    ASSERT_FALSE(path.empty()) << "TAVOLOZZA_LARGE_DIR is not set";
+    fs::create_directories(path.parent_path());
+    if (fs::exists(path) && fs::file_size(path) == kLargeSize) {
+        return;  // left by a run that was stopped before it removed it
+    }
+    if (fs::space(path.parent_path()).available < kLargeSize + (std::uint64_t{1} << 30)) {
+        GTEST_SKIP() << "needs " << kLargeSize / 1000000 << " MB free in " << path.parent_path();
+    }
+    const std::string spaces(std::size_t{1} << 20, ' ');
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::uint64_t size = 0;
+    for (const auto& [at, entry] : kLargeEntries) {
+        while (size < at) {
+            const auto n = std::min<std::uint64_t>(at - size, spaces.size());
+            out.write(spaces.data(), static_cast<std::streamsize>(n));
+            size += n;
+        }
+        out << entry;
+        size += std::strlen(entry);
+    }
+    out.close();
+    ASSERT_TRUE(out.good()) << "writing " << path;
+    ASSERT_EQ(fs::file_size(path), kLargeSize);
+}
+
+class LargeFile : public Program {};
+
+TEST_F(LargeFile, ListsAFilePastFourGiB)
+{
+    const fs::path path = large_palette();
+    if (path.empty() || !fs::exists(path)) {
+        GTEST_SKIP() << "no large palette was made for this run (LargeFileSetup.Write)";
+    }
+    // qemu's user-mode emulator makes the program's system calls itself, with
+    // its own 64-bit limits, and so hides those of a 32-bit target.
+    if (!native() && !windows()) {
+        GTEST_SKIP() << "under " << emulator() << ", which hides a 32-bit target's file limits";
+    }
+    fs::remove(cwd() / "tavolozza.txt");
+    fs::create_symlink(path, cwd() / "tavolozza.txt");
+    const Result r = run();
+    expect_clean_exit(r);
+    std::string expected;
+    for (const auto& placed : kLargeEntries) {
+        expected += std::string(placed.entry) + '\n';
+    }
+    EXPECT_EQ(r.out, as_written(expected));
 }
 
 }  // namespace

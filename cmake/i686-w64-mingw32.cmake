@@ -1,0 +1,6 @@
+# 32-bit Windows (msvcrt), with Debian's g++-mingw-w64-i686-posix; runs under
+# wine with wine32.
+set(CMAKE_SYSTEM_PROCESSOR x86)
+set(tavolozza_triplet i686-w64-mingw32)
+set(TAVOLOZZA_FILE_SAYS "PE32 executable \\(console\\) Intel 80386")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -1,0 +1,26 @@
+# The part every Linux cross target shares. Its toolchain file sets
+# CMAKE_SYSTEM_PROCESSOR, tavolozza_triplet (Debian's name of the toolchain),
+# tavolozza_emulator (what runs its programs here; empty where the kernel
+# runs them itself) and TAVOLOZZA_FILE_SAYS (what file(1) must say of the
+# program, so that a misconfigured toolchain cannot pass for this target).
+set(CMAKE_SYSTEM_NAME Linux)
+
+set(CMAKE_C_COMPILER ${tavolozza_triplet}-gcc)
+set(CMAKE_CXX_COMPILER ${tavolozza_triplet}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${tavolozza_triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Linked statically, the programs need no libraries of the target at run
+# time, so the emulator runs them without a sysroot.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+if(tavolozza_emulator)
+  find_program(TAVOLOZZA_EMULATOR_${CMAKE_SYSTEM_PROCESSOR} ${tavolozza_emulator})
+  if(TAVOLOZZA_EMULATOR_${CMAKE_SYSTEM_PROCESSOR})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVOLOZZA_EMULATOR_${CMAKE_SYSTEM_PROCESSOR}})
+  endif()
+endif()

@@ -1,0 +1,23 @@
+# The part both Windows targets share: Debian's mingw-w64 with POSIX threads
+# for CMAKE_SYSTEM_PROCESSOR and tavolozza_triplet, and wine to run what it
+# builds, the tests included.
+set(CMAKE_SYSTEM_NAME Windows)
+
+set(CMAKE_C_COMPILER ${tavolozza_triplet}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${tavolozza_triplet}-g++-posix)
+set(CMAKE_RC_COMPILER ${tavolozza_triplet}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${tavolozza_triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The GCC runtime, libstdc++ and winpthread linked in: the .exe needs no DLL
+# beyond Windows' own.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
+find_program(WINE wine)
+if(WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})
+endif()

@@ -1,0 +1,7 @@
+# 64-bit IBM Z Linux, big-endian, with Debian's g++-s390x-linux-gnu; runs
+# under qemu-s390x.
+set(CMAKE_SYSTEM_PROCESSOR s390x)
+set(tavolozza_triplet s390x-linux-gnu)
+set(tavolozza_emulator qemu-s390x)
+set(TAVOLOZZA_FILE_SAYS "ELF 64-bit MSB .*IBM S/390.*statically linked")
+include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu.cmake)
