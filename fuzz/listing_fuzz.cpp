@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the listing in reads whose lengths the fuzzer
 // chooses, through writes it cuts short, interrupts or finds full, and
-// aborts on any difference from a plain byte-by-byte lister. Each scan, the
-// vector one and its portable twin, is walked over the same bytes and held
+// aborts on any difference from a plain byte-by-byte lister. Every scan the
+// build has and the processor runs is walked over the same bytes and held
 // to the plain byte loop, with the fuzzer's bytes past the end.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -91,7 +91,7 @@ private:
     std::uint64_t script_;
 };
 
-using Scan = const char* (*)(const char*, const char*);
+using Scan = tavolozza::scan::function;
 
 // Walks [p, end) from entry to run to entry with `find` and `skip`, and
 // checks each stop against the byte loop.
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input += pieces.back();
     }
     Pieces io(std::move(pieces), script);
-    tavolozza::list(io);
+    (void)tavolozza::list(io);
     if (io.text != reference(input)) {
         std::abort();
     }
@@ -139,11 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // From the start, and from an offset the fuzzer chose.
     for (const std::size_t from : {std::size_t{0}, static_cast<std::size_t>(script % 67)}) {
         const char* const p = padded.data() + std::min(from, input.size());
-        walk(p, end, tavolozza::scan::portable::find_separator,
-             tavolozza::scan::portable::skip_separators);
-#ifdef TAVOLOZZA_SSE2_SCAN
-        walk(p, end, tavolozza::scan::sse2::find_separator, tavolozza::scan::sse2::skip_separators);
-#endif
+        for (std::size_t k = 0; k < tavolozza::scan::kernel_count; ++k) {
+            const auto& kernel = tavolozza::scan::kernels[k];
+            if (kernel.runs_here) {
+                walk(p, end, kernel.find_separator, kernel.skip_separators);
+            }
+        }
     }
     return 0;
 }

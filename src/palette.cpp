@@ -22,18 +22,60 @@ constexpr std::size_t full_read = std::size_t{1} << 20;
 // input, and what the scans may read beyond their end.
 constexpr std::size_t slack = 1 + scan::overread;
 
+// The kernel copies a file's bytes from the page cache fastest into a
+// destination with the same offset within a page as their position in the
+// file: on some x86-64 hosts a read that lands 1 to 31 bytes out of step
+// copies at a fifth of the speed. malloc's large blocks start 16 bytes into
+// a page, so every read is placed here instead.
+constexpr std::size_t page = 4096;
+
 // The bytes of one read, after the first bytes of the entry still open when
-// the read before ended. It grows with realloc, which can move a large block
-// without copying it, so a huge entry costs little more memory than its size.
-class buffer {
+// the read before ended, placed so that the read lands in step with the
+// input. It grows with realloc, which can move a large block without copying
+// it, so a huge entry costs little more memory than its size.
+class window {
 public:
-    buffer() = default;
-    buffer(const buffer&) = delete;
-    buffer& operator=(const buffer&) = delete;
-    ~buffer() { std::free(data_); }
+    window() = default;
+    window(const window&) = delete;
+    window& operator=(const window&) = delete;
+    ~window() { std::free(data_); }
 
-    [[nodiscard]] char* data() const noexcept { return data_; }
+    // The open entry's first bytes, if any.
+    [[nodiscard]] char* front() const noexcept { return data_ + front_; }
+    [[nodiscard]] std::size_t held() const noexcept { return held_; }
+    // How many bytes have been moved to keep reads in step, for the tests.
+    [[nodiscard]] std::size_t moved() const noexcept { return moved_; }
 
+    // Where a read of up to `size` bytes goes, with `slack` bytes of room
+    // after it for the scans, in step with `phase`, the input's position within a page;
+    // nullptr if there is no memory for it. The open entry is moved only if
+    // it is out of step: after an entry has ended in the read before, which
+    // moves at most what that read brought, or after realloc has moved the
+    // block to another offset within a page, which happens at most once each
+    // time the block grows.
+    char* prepare(std::size_t size, std::size_t phase) noexcept
+    {
+        if (!reserve(page + held_ + size + slack)) {
+            return nullptr;
+        }
+        const auto where = reinterpret_cast<std::uintptr_t>(data_) + held_;
+        const std::size_t lead = (phase + page - where % page) % page;
+        if (lead != front_) {
+            std::memmove(data_ + lead, data_ + front_, held_);
+            moved_ += held_;
+            front_ = lead;
+        }
+        return data_ + front_ + held_;
+    }
+
+    // After a read: the open entry is the `size` bytes at `from`.
+    void keep(const char* from, std::size_t size) noexcept
+    {
+        front_ = static_cast<std::size_t>(from - data_);
+        held_ = size;
+    }
+
+private:
     bool reserve(std::size_t size) noexcept
     {
         if (size <= capacity_) {
@@ -52,9 +94,11 @@ public:
         return true;
     }
 
-private:
     char* data_ = nullptr;
     std::size_t capacity_ = 0;
+    std::size_t front_ = 0;
+    std::size_t held_ = 0;
+    std::size_t moved_ = 0;
 };
 
 bool would_block(int error) noexcept
@@ -105,31 +149,32 @@ private:
 
 }  // namespace
 
-void list(io& via) noexcept
+std::size_t list(io& via) noexcept
 {
-    buffer buf;
-    std::size_t held = 0;  // the open entry's first bytes, at the front of buf
+    window buf;
     std::size_t want = first_read;
+    std::size_t phase = 0;  // the input's position within a page
     for (;;) {
-        if (!buf.reserve(held + want + slack)) {
-            return;
+        char* const to = buf.prepare(want, phase);
+        if (to == nullptr) {
+            return buf.moved();
         }
-        char* const base = buf.data();
-        const std::ptrdiff_t got = read_some(via, base + held, want);
+        const std::ptrdiff_t got = read_some(via, to, want);
         if (got <= 0) {
-            if (got == 0 && held > 0) {
-                base[held] = '\n';
-                put_line(via, base, held + 1);
+            if (got == 0 && buf.held() > 0) {
+                *to = '\n';
+                put_line(via, buf.front(), buf.held() + 1);
             }
-            return;
+            return buf.moved();
         }
-        char* const end = base + held + got;
+        phase = (phase + static_cast<std::size_t>(got)) % page;
+        char* const end = to + got;
         std::memset(end, 0, slack);  // what the scans read past the end is never garbage
         // Whatever the read brought is listed now: the separator after an
         // entry becomes its line end, and the two leave in one write.
-        char* start = base;
-        char* at = end - got;
-        if (held == 0) {
+        char* start = buf.front();
+        char* at = to;
+        if (buf.held() == 0) {
             at += scan::skip_separators(at, end) - at;
             start = at;
         }
@@ -144,10 +189,7 @@ void list(io& via) noexcept
             at += scan::skip_separators(at, end) - at;
             start = at;
         }
-        held = static_cast<std::size_t>(end - start);
-        if (start != base) {
-            std::memmove(base, start, held);
-        }
+        buf.keep(start, static_cast<std::size_t>(end - start));
         if (static_cast<std::size_t>(got) > want / 2) {
             want = full_read;
         }
@@ -161,7 +203,7 @@ void list_file(const char* name, int out) noexcept
         return;
     }
     descriptors via(in, out);
-    list(via);
+    (void)list(via);
     sys::close(in);
 }
 

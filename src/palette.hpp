@@ -31,8 +31,10 @@ protected:
 // running out, ends the listing as the end of the input would, dropping the
 // entry it was collecting; a write that fails loses the rest of its line and
 // the listing goes on. A short write goes on from where it stopped, an
-// interrupted call is made again and a full output is waited for.
-void list(io& via) noexcept;
+// interrupted call is made again and a full output is waited for. Each read
+// lands at the same offset within a 4 KiB page as the input's position;
+// returns how many bytes were moved to keep it so.
+std::size_t list(io& via) noexcept;
 
 // Lists the file `name`, opened read-only in text mode, on descriptor `out`.
 // A file that cannot be opened lists like an empty one.

@@ -1,173 +1,75 @@
 #pragma once
 
-// Finding where an entry ends and where the next one starts. Both scans look
-// at [p, end) and may read up to `overread` bytes past `end`, which the caller
-// keeps readable; bytes past `end` never change the result.
+// Finding where an entry ends and where the next one starts. Every scan
+// looks at [p, end) and may read up to `overread` bytes past `end`, which
+// the caller keeps readable; bytes past `end` never change the result. Each
+// instruction set's scan is in a file of its own under scan/, with the same
+// two functions as the portable one; this is the one place that chooses.
 
-#include <array>
 #include <cstddef>
-#include <string_view>
 
-#if !defined(TAVOLOZZA_PORTABLE_SCAN)                                                              \
-    && (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
-#define TAVOLOZZA_SSE2_SCAN 1
-#include <emmintrin.h>
+#include "scan/paths.hpp"
+#include "scan/portable.hpp"
+#ifdef TAVOLOZZA_SCAN_SSE2
+#include "scan/sse2.hpp"
 #endif
-#if defined(_MSC_VER) && !defined(__clang__)
-#include <intrin.h>
+#ifdef TAVOLOZZA_SCAN_AVX2
+#include "scan/avx2.hpp"
+#endif
+#ifdef TAVOLOZZA_SCAN_NEON
+#include "scan/neon.hpp"
 #endif
 
 namespace tavolozza::scan {
 
-constexpr std::size_t overread = 63;
+constexpr std::size_t overread = 127;
 
-// A byte at a time against the C locale's white space, fixed here so that no
-// locale can change it. Every target has this one.
-namespace portable {
+using function = const char* (*)(const char* p, const char* end) noexcept;
 
-constexpr std::array<bool, 256> separators = [] {
-    std::array<bool, 256> table{};
-    for (const char c : std::string_view("\t\n\v\f\r ")) {
-        table[static_cast<unsigned char>(c)] = true;
-    }
-    return table;
-}();
+struct kernel {
+    const char* name;
+    function find_separator;
+    function skip_separators;
+    bool runs_here;  // whether this processor and its system can run it
+};
 
-constexpr bool is_separator(char c) noexcept
+// Every scan this build has, the portable one first and each later one
+// faster where it runs.
+extern const kernel kernels[];
+extern const std::size_t kernel_count;
+
+#ifdef TAVOLOZZA_SCAN_AVX2
+// Chosen once, at start, from what the processor has.
+extern const kernel& chosen;
+
+// The first 16 bytes, where most entries and runs end, inline with SSE2;
+// the rest with the scan chosen at start. A call through a pointer for
+// every entry would cost short entries 5% more instructions.
+template <typename Bits>
+const char* dispatch(const char* p, const char* end, Bits bits_of, function rest) noexcept
 {
-    return separators[static_cast<unsigned char>(c)];
-}
-
-inline const char* find_separator(const char* p, const char* end) noexcept
-{
-    while (p != end && !is_separator(*p)) {
-        ++p;
-    }
-    return p;
-}
-
-inline const char* skip_separators(const char* p, const char* end) noexcept
-{
-    while (p != end && is_separator(*p)) {
-        ++p;
-    }
-    return p;
-}
-
-}  // namespace portable
-
-#ifdef TAVOLOZZA_SSE2_SCAN
-// Sixteen bytes at a time, a bit per byte that is white space, the first set
-// bit found by counting trailing zeros. Past the first sixteen bytes, where a
-// short entry or run has already ended, blocks of 64 bytes are first tested
-// as a whole with fewer operations a byte.
-namespace sse2 {
-
-inline __m128i load(const char* p) noexcept
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-}
-
-inline unsigned separator_bits(const char* p) noexcept
-{
-    const __m128i bytes = load(p);
-    // Tab to CR are 9 to 13: after subtracting 9 they are the bytes at most 4.
-    const __m128i from_tab = _mm_sub_epi8(bytes, _mm_set1_epi8(9));
-    const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(from_tab, _mm_set1_epi8(4)), from_tab);
-    const __m128i spaces = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(controls, spaces)));
-}
-
-inline unsigned entry_bits(const char* p) noexcept
-{
-    return ~separator_bits(p) & 0xffffU;
-}
-
-// Whether any of the 64 bytes at `p` is at most a space: every separator is.
-inline bool may_hold_separator(const char* p) noexcept
-{
-    const __m128i least =
-        _mm_min_epu8(_mm_min_epu8(load(p), load(p + 16)), _mm_min_epu8(load(p + 32), load(p + 48)));
-    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(least, _mm_set1_epi8(' ')), least);
-    return _mm_movemask_epi8(low) != 0;
-}
-
-// Whether all 64 bytes at `p` are white space. Less 9, every byte from tab
-// to space is at most 23, and of those the white space are exactly the ones
-// whose low five bits are at most 13: tab to CR, and space with none.
-inline bool all_separators(const char* p) noexcept
-{
-    const __m128i nine = _mm_set1_epi8(9);
-    const __m128i low = _mm_set1_epi8(0x1f);
-    const __m128i a = load(p);
-    const __m128i b = load(p + 16);
-    const __m128i c = load(p + 32);
-    const __m128i d = load(p + 48);
-    const __m128i range = _mm_max_epu8(_mm_max_epu8(_mm_sub_epi8(a, nine), _mm_sub_epi8(b, nine)),
-                                       _mm_max_epu8(_mm_sub_epi8(c, nine), _mm_sub_epi8(d, nine)));
-    const __m128i bits = _mm_max_epu8(_mm_max_epu8(_mm_and_si128(a, low), _mm_and_si128(b, low)),
-                                      _mm_max_epu8(_mm_and_si128(c, low), _mm_and_si128(d, low)));
-    const __m128i over = _mm_or_si128(_mm_subs_epu8(range, _mm_set1_epi8(23)),
-                                      _mm_subs_epu8(bits, _mm_set1_epi8(13)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xffff;
-}
-
-inline unsigned lowest_bit(unsigned bits) noexcept
-{
-#if defined(__GNUC__) || defined(__clang__)
-    return static_cast<unsigned>(__builtin_ctz(bits));
-#elif defined(_MSC_VER)
-    unsigned long index = 0;
-    _BitScanForward(&index, bits);
-    return static_cast<unsigned>(index);
-#else
-    unsigned index = 0;
-    for (; (bits & 1U) == 0; bits >>= 1U) {
-        ++index;
-    }
-    return index;
-#endif
-}
-
-// The first byte in [p, end) whose bit `bits_of` sets, or `end`; a block of
-// 64 that `passes` holds none.
-template <typename Bits, typename Passes>
-const char* first(const char* p, const char* end, Bits bits_of, Passes passes) noexcept
-{
-    const auto hit = [end](const char* at, unsigned bits) {
-        const char* found = at + lowest_bit(bits);
-        return found < end ? found : end;
-    };
     if (const unsigned bits = bits_of(p); bits != 0) {
-        return hit(p, bits);
+        const char* found = p + lowest_bit(bits);
+        return found < end ? found : end;
     }
-    for (p += 16; p < end; p += 64) {
-        if (passes(p)) {
-            continue;
-        }
-        for (const char* at = p; at < p + 64; at += 16) {
-            if (const unsigned bits = bits_of(at); bits != 0) {
-                return hit(at, bits);
-            }
-        }
-    }
-    return end;
+    return p + 16 < end ? rest(p + 16, end) : end;
 }
 
 inline const char* find_separator(const char* p, const char* end) noexcept
 {
-    return first(p, end, separator_bits, [](const char* at) { return !may_hold_separator(at); });
+    return dispatch(p, end, sse2::separator_bits, chosen.find_separator);
 }
 
 inline const char* skip_separators(const char* p, const char* end) noexcept
 {
-    return first(p, end, entry_bits, all_separators);
+    return dispatch(p, end, sse2::entry_bits, chosen.skip_separators);
 }
-
-}  // namespace sse2
-
+#elif defined(TAVOLOZZA_SCAN_SSE2)
 using sse2::find_separator;
 using sse2::skip_separators;
+#elif defined(TAVOLOZZA_SCAN_NEON)
+using neon::find_separator;
+using neon::skip_separators;
 #else
 using portable::find_separator;
 using portable::skip_separators;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +52,8 @@ public:
     std::size_t delivered = 0;
     // What had gone out each time more input was asked for.
     std::vector<std::string> written_before_read;
+    // Reads whose destination was not at the input position's offset within a page.
+    int out_of_step = 0;
 
     std::ptrdiff_t read(char* buf, std::size_t size) override
     {
@@ -60,6 +64,9 @@ public:
         }
         interrupted_ = false;
         written_before_read.push_back(text);
+        if ((reinterpret_cast<std::uintptr_t>(buf) - delivered) % 4096 != 0) {
+            ++out_of_step;
+        }
         if (delivered >= fail_at) {
             errno = EIO;
             return -1;
@@ -179,6 +186,7 @@ TEST_P(Listing, WritesEachEntryOnALineOfItsOwn)
     EXPECT_EQ(io.write_calls,
               static_cast<int>(std::count(c.expected.begin(), c.expected.end(), '\n')))
         << "one write per line";
+    EXPECT_EQ(io.out_of_step, 0) << "reads landing out of step with the page";
     // Nothing is held back: before each read, every entry already closed by
     // white space has been written.
     for (std::size_t k = 0; k < io.written_before_read.size(); ++k) {
@@ -299,37 +307,57 @@ TEST(WriteFailure, EveryWriteFailingStillReadsToTheEnd)
     EXPECT_EQ(io.delivered, input.size() + 4);
 }
 
-// An entry far larger than one read of the input comes out whole, once.
+// An entry far larger than one read of the input comes out whole, once,
+// with every read in step with the page while the buffer grows around it.
 TEST(LongEntry, SpanningManyReadsIsWrittenWhole)
 {
     std::string big(3 * 1024 * 1024 + 17, 'q');
     big[0] = '\x80';
     big[big.size() - 1] = '\0';
-    for (const std::size_t step : {std::size_t{65536}, std::size_t{1} << 20}) {
+    for (const std::size_t step : {std::size_t{4093}, std::size_t{65536}, std::size_t{1} << 20}) {
         Script io("a " + big + "\tb", step);
         tavolozza::list(io);
-        EXPECT_EQ(io.text, "a\n" + big + "\nb\n");
-        EXPECT_EQ(io.write_calls, 3);
+        EXPECT_EQ(io.text, "a\n" + big + "\nb\n") << "step " << step;
+        EXPECT_EQ(io.write_calls, 3) << "step " << step;
+        EXPECT_EQ(io.out_of_step, 0) << "step " << step;
     }
 }
 
-// Each scan, the vector one and its portable twin alike, against the plain
-// byte classification, at every offset of a 64-byte block and past it.
-using Scan = const char* (*)(const char*, const char*);
+// Keeping reads in step never costs more than a few passes over an entry,
+// however many small reads bring it (as from a FIFO): it is moved when the
+// buffer grows, not on every read.
+TEST(LongEntry, IsNotMovedOnEveryRead)
+{
+    const std::string big(std::size_t{16} << 20, 'm');
+    Script io("a " + big + " b", 4096);
+    const std::size_t moved = tavolozza::list(io);
+    EXPECT_EQ(io.text, "a\n" + big + "\nb\n");
+    EXPECT_EQ(io.out_of_step, 0);
+    EXPECT_LE(moved, 4 * big.size()) << "moving it on each of 4096 reads would be 8 GiB";
+}
+
+// Every scan this build has, and the one the listing uses, against the plain
+// byte classification, at every offset of a few blocks and past them. A
+// scan this processor cannot run is skipped, by name.
+using Scan = const char* (*)(const char*, const char*) noexcept;
 struct Twin {
     const char* name;
     Scan find;
     Scan skip;
+    bool runs_here;
 };
 
-const Twin kTwins[] = {
-    {"portable", tavolozza::scan::portable::find_separator,
-     tavolozza::scan::portable::skip_separators},
-#ifdef TAVOLOZZA_SSE2_SCAN
-    {"sse2", tavolozza::scan::sse2::find_separator, tavolozza::scan::sse2::skip_separators},
-#endif
-    {"chosen", tavolozza::scan::find_separator, tavolozza::scan::skip_separators},
-};
+std::vector<Twin> twins()
+{
+    std::vector<Twin> all;
+    for (std::size_t i = 0; i < tavolozza::scan::kernel_count; ++i) {
+        const auto& k = tavolozza::scan::kernels[i];
+        all.push_back({k.name, k.find_separator, k.skip_separators, k.runs_here});
+    }
+    all.push_back(
+        {"chosen", tavolozza::scan::find_separator, tavolozza::scan::skip_separators, true});
+    return all;
+}
 
 void PrintTo(const Twin& t, std::ostream* os)
 {
@@ -338,6 +366,14 @@ void PrintTo(const Twin& t, std::ostream* os)
 
 class Scans : public testing::TestWithParam<Twin> {
 protected:
+    void SetUp() override
+    {
+        if (!GetParam().runs_here) {
+            GTEST_SKIP() << "this processor or its system cannot run the " << GetParam().name
+                         << " scan";
+        }
+    }
+
     // A block of `fill` with room past it for what a scan may read.
     static std::string block(std::size_t size, char fill)
     {
@@ -346,21 +382,25 @@ protected:
     }
 };
 
+// Past the widest scan's first probe (32 bytes) and a whole block of its
+// (128), so that a byte falls in each place a scan looks at it.
+constexpr std::size_t kSpan = 192;
+
 TEST_P(Scans, FindEveryByteValueAtEveryOffset)
 {
     const Twin& t = GetParam();
     for (int value = 0; value < 256; ++value) {
         const char c = static_cast<char>(value);
         const bool sep = tavolozza::scan::portable::is_separator(c);
-        for (std::size_t k = 0; k < 64; ++k) {
-            std::string b = block(64, 'x');
+        for (std::size_t k = 0; k < kSpan; ++k) {
+            std::string b = block(kSpan, 'x');
             b[k] = c;
             const char* p = b.data();
-            EXPECT_EQ(t.find(p, p + 64) - p, sep ? k : 64) << "byte " << value << " at " << k;
-            std::string s = block(64, ' ');
+            EXPECT_EQ(t.find(p, p + kSpan) - p, sep ? k : kSpan) << "byte " << value << " at " << k;
+            std::string s = block(kSpan, ' ');
             s[k] = c;
             const char* q = s.data();
-            EXPECT_EQ(t.skip(q, q + 64) - q, sep ? 64 : k) << "byte " << value << " at " << k;
+            EXPECT_EQ(t.skip(q, q + kSpan) - q, sep ? kSpan : k) << "byte " << value << " at " << k;
         }
     }
 }
@@ -371,7 +411,7 @@ TEST_P(Scans, StopAtTheEndWhateverLiesPastIt)
 {
     const Twin& t = GetParam();
     for (std::size_t from = 0; from < 20; ++from) {
-        for (std::size_t size = from; size < 150; ++size) {
+        for (std::size_t size = from; size < kSpan + 100; ++size) {
             std::string entry = block(size, 'x');
             std::fill(entry.begin() + static_cast<std::ptrdiff_t>(size), entry.end(), ' ');
             std::string run = block(size, '\t');
@@ -382,7 +422,23 @@ TEST_P(Scans, StopAtTheEndWhateverLiesPastIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Twins, Scans, testing::ValuesIn(kTwins),
+#ifdef TAVOLOZZA_SCAN_AVX2
+// The listing scans with the fastest scan this processor runs: SSE2 on one
+// without AVX2 (or whose system does not save its registers), AVX2 on one
+// with it. TAVOLOZZA_EXPECT_SCAN says which, where the processor is known.
+TEST(Chooser, TakesTheFastestScanThisProcessorRuns)
+{
+    std::printf("chosen scan: %s\n", tavolozza::scan::chosen.name);
+    const char* expected = std::getenv("TAVOLOZZA_EXPECT_SCAN");
+    if (expected != nullptr) {
+        EXPECT_STREQ(tavolozza::scan::chosen.name, expected);
+    }
+    const auto& avx2 = tavolozza::scan::kernels[tavolozza::scan::kernel_count - 1];
+    EXPECT_STREQ(tavolozza::scan::chosen.name, avx2.runs_here ? "avx2" : "sse2");
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Twins, Scans, testing::ValuesIn(twins()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // The platform's file reading, through the listing with reads cut short at

@@ -2,7 +2,8 @@
 // only at what a caller sees: standard output, standard error, exit status.
 //
 // TAVOLOZZA_PROGRAM names the program, TAVOLOZZA_EMULATOR what runs it if
-// not the host itself (qemu-aarch64 for an aarch64 build). A Windows build (a
+// not the host itself (qemu-aarch64 for an aarch64 build, words split at
+// spaces). A Windows build (a
 // name ending in .exe) is run under wine unless told otherwise, and held to
 // the Windows C library's text mode: LF written as CR LF, input ending at 0x1A.
 
@@ -28,6 +29,7 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,8 +191,10 @@ protected:
     [[nodiscard]] Result run(const Options& o = {}) const
     {
         std::vector<std::string> words = o.prefix;
-        if (!emulator().empty()) {
-            words.push_back(emulator());
+        // The emulator's command, split at spaces: "qemu-x86_64 -cpu Nehalem".
+        std::istringstream runner(emulator());
+        for (std::string word; runner >> word;) {
+            words.push_back(word);
         }
         words.push_back(program_);
         words.insert(words.end(), o.args.begin(), o.args.end());

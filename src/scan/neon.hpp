@@ -1,0 +1,97 @@
+#pragma once
+
+// Sixteen and 64 bytes at a time with NEON (Advanced SIMD), which every
+// AArch64 processor has, and 32-bit ARM ones where the compiler says so.
+// NEON has no movemask: narrowing each 16-bit lane by 4 bits leaves 4 bits
+// a byte in one 64-bit word, whose trailing zeros over 4 give the first hit.
+
+#include <arm_neon.h>
+
+#include <cstdint>
+
+#include "scan/bits.hpp"
+
+namespace tavolozza::scan::neon {
+
+inline uint8x16_t load(const char* p) noexcept
+{
+    return vld1q_u8(reinterpret_cast<const std::uint8_t*>(p));
+}
+
+// All ones in each byte that is white space. On AArch64 a table lookup by
+// the low nibble finds the one separator with that nibble (tab to CR 9 to
+// 13, space 0), as the AVX2 scan does: three operations for 16 bytes, where
+// ranges take four, which 32-bit ARM, without a 16-byte lookup, uses.
+inline uint8x16_t separators(uint8x16_t bytes) noexcept
+{
+#ifdef __aarch64__
+    alignas(16) static constexpr std::uint8_t table[16] = {' ', 0,    0,    0,    0,    0,    0, 0,
+                                                           0,   '\t', '\n', '\v', '\f', '\r', 0, 0};
+    const uint8x16_t low = vandq_u8(bytes, vdupq_n_u8(0x0f));
+    return vceqq_u8(vqtbl1q_u8(vld1q_u8(table), low), bytes);
+#else
+    const uint8x16_t controls = vcleq_u8(vsubq_u8(bytes, vdupq_n_u8(9)), vdupq_n_u8(4));
+    return vorrq_u8(controls, vceqq_u8(bytes, vdupq_n_u8(' ')));
+#endif
+}
+
+// Four bits a byte of `lanes`, each all ones or all zeros.
+inline std::uint64_t nibbles(uint8x16_t lanes) noexcept
+{
+    return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(lanes), 4)), 0);
+}
+
+// Whether any of the 64 bytes at `p` is at most a space: every separator is.
+inline bool may_hold_separator(const char* p) noexcept
+{
+    const uint8x16_t least =
+        vminq_u8(vminq_u8(load(p), load(p + 16)), vminq_u8(load(p + 32), load(p + 48)));
+    return nibbles(vcleq_u8(least, vdupq_n_u8(' '))) != 0;
+}
+
+inline bool all_separators(const char* p) noexcept
+{
+    const uint8x16_t all = vandq_u8(vandq_u8(separators(load(p)), separators(load(p + 16))),
+                                    vandq_u8(separators(load(p + 32)), separators(load(p + 48))));
+    return nibbles(all) == ~std::uint64_t{0};
+}
+
+// The first byte in [p, end) whose nibble `bits_of` sets, or `end`; a block
+// of 64 that `passes` holds none.
+template <typename Bits, typename Passes>
+const char* first(const char* p, const char* end, Bits bits_of, Passes passes) noexcept
+{
+    const auto hit = [end](const char* at, std::uint64_t bits) {
+        const char* found = at + lowest_bit(bits) / 4;
+        return found < end ? found : end;
+    };
+    if (const std::uint64_t bits = bits_of(p); bits != 0) {
+        return hit(p, bits);
+    }
+    for (p += 16; p < end; p += 64) {
+        if (passes(p)) {
+            continue;
+        }
+        for (const char* at = p; at < p + 64; at += 16) {
+            if (const std::uint64_t bits = bits_of(at); bits != 0) {
+                return hit(at, bits);
+            }
+        }
+    }
+    return end;
+}
+
+inline const char* find_separator(const char* p, const char* end) noexcept
+{
+    return first(
+        p, end, [](const char* at) { return nibbles(separators(load(at))); },
+        [](const char* at) { return !may_hold_separator(at); });
+}
+
+inline const char* skip_separators(const char* p, const char* end) noexcept
+{
+    return first(
+        p, end, [](const char* at) { return ~nibbles(separators(load(at))); }, all_separators);
+}
+
+}  // namespace tavolozza::scan::neon
