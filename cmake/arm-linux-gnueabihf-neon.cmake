@@ -4,3 +4,4 @@
 include(${CMAKE_CURRENT_LIST_DIR}/arm-linux-gnueabihf.cmake)
 set(CMAKE_C_FLAGS_INIT -mfpu=neon)
 set(CMAKE_CXX_FLAGS_INIT -mfpu=neon)
+unset(TAVOLOZZA_DEB_ARCH)  # released as a .tar.gz only: the .deb for armhf is the plain build

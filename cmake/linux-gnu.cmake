@@ -1,8 +1,10 @@
 # The part every Linux cross target shares. Its toolchain file sets
 # CMAKE_SYSTEM_PROCESSOR, tavolozza_triplet (Debian's name of the toolchain),
 # tavolozza_emulator (what runs its programs here; empty where the kernel
-# runs them itself) and TAVOLOZZA_FILE_SAYS (what file(1) must say of the
-# program, so that a misconfigured toolchain cannot pass for this target).
+# runs them itself), TAVOLOZZA_FILE_SAYS (what file(1) must say of the
+# program, so that a misconfigured toolchain cannot pass for this target)
+# and, for a target released as a .deb, TAVOLOZZA_DEB_ARCH (Debian's name
+# of the architecture).
 set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_C_COMPILER ${tavolozza_triplet}-gcc)
@@ -15,8 +17,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Linked statically, the programs need no libraries of the target at run
-# time, so the emulator runs them without a sysroot.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# time, so the emulator runs them without a sysroot. -DTAVOLOZZA_STATIC=OFF
+# links them against the target's C library, as a .deb wants.
+if(NOT DEFINED TAVOLOZZA_STATIC OR TAVOLOZZA_STATIC)
+  set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+endif()
 
 if(tavolozza_emulator)
   find_program(TAVOLOZZA_EMULATOR_${CMAKE_SYSTEM_PROCESSOR} ${tavolozza_emulator})

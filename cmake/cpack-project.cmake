@@ -1,0 +1,19 @@
+# Read by cpack for each package it makes, once the program is built.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  # The .deb depends on the C library at least as new as the newest symbol
+  # version the program uses, as dpkg-shlibdeps would say for the host's own.
+  execute_process(COMMAND ${CPACK_TAVOLOZZA_OBJDUMP} -T ${CPACK_TAVOLOZZA_PROGRAM}
+    OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "GLIBC_2\\.[0-9]+" versions "${symbols}")
+  set(newest 0)
+  foreach(v IN LISTS versions)
+    string(REGEX REPLACE "GLIBC_2\\." "" minor "${v}")
+    if(minor GREATER newest)
+      set(newest ${minor})
+    endif()
+  endforeach()
+  if(newest EQUAL 0)
+    message(FATAL_ERROR "${CPACK_TAVOLOZZA_PROGRAM} uses no glibc symbol: statically linked?")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.${newest})")
+endif()
