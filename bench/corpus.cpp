@@ -3,6 +3,10 @@
 //   corpus bytes N   short entries up to N bytes in all
 //   corpus huge N    one entry of N bytes between two short ones
 //   corpus long N    N bytes of entries and separator runs of 4 KiB to 256 KiB each
+//   corpus spaced L N  entries of L bytes, one space after each, about N bytes
+//   corpus mixed L N   entries of L bytes between runs of 1 to 64 bytes of all
+//                      six separators, about N bytes
+//   corpus onebig N  1 MB of short entries, one entry of N bytes, 1 MB more
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -12,12 +16,12 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: corpus short|bytes|huge|long N\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: corpus short|bytes|huge|long|onebig N, corpus spaced|mixed L N\n", stderr);
         return 2;
     }
     const std::string kind = argv[1];
-    const unsigned long long n = std::strtoull(argv[2], nullptr, 10);
+    const unsigned long long n = std::strtoull(argv[argc - 1], nullptr, 10);
     static const char* const names[] = {"rosso", "verde",  "blu",     "#a0b1c2", "giallo",
                                         "nero",  "bianco", "#ffffff", "ocra",    "terra-di-siena"};
     static const char* const seps[] = {" ", "\n", "\t", "  ", "\r\n", " \n", "\v", "\f"};
@@ -40,6 +44,48 @@ int main(int argc, char** argv)
             left -= k;
         }
         std::fputs("\nultima\n", stdout);
+        return 0;
+    }
+    if (kind == "spaced" || kind == "mixed") {
+        // Entries of varied bytes, none of them white space; the mixed runs
+        // take their bytes and lengths from the same sequence every time.
+        static const char white[] = "\t\n\v\f\r ";
+        const unsigned long long length = std::strtoull(argv[2], nullptr, 10);
+        std::string entry(length, '!');
+        for (unsigned long long i = 0; i < length; ++i) {
+            entry[i] = static_cast<char>('!' + i % 94);
+        }
+        unsigned long long bytes = 0;
+        do {
+            out += entry;
+            bytes += entry.size();
+            const unsigned run = kind == "spaced" ? 1 : 1 + next() % 64;
+            for (unsigned i = 0; i < run; ++i) {
+                out += kind == "spaced" ? ' ' : white[next() % 6];
+            }
+            bytes += run;
+            if (out.size() > (1 << 20)) {
+                emit();
+            }
+        } while (bytes < n);
+        emit();
+        return 0;
+    }
+    if (kind == "onebig") {
+        std::string small;
+        for (int i = 0; small.size() < 1000000; ++i) {
+            small += names[i % 10];
+            small += seps[i % 8];
+        }
+        std::fwrite(small.data(), 1, small.size(), stdout);
+        std::string block(1 << 20, 'x');
+        for (unsigned long long left = n; left > 0;) {
+            const auto k = left < block.size() ? left : block.size();
+            std::fwrite(block.data(), 1, k, stdout);
+            left -= k;
+        }
+        std::fputs("\n", stdout);
+        std::fwrite(small.data(), 1, small.size(), stdout);
         return 0;
     }
     if (kind == "long") {
