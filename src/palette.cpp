@@ -47,7 +47,7 @@ public:
     [[nodiscard]] std::size_t moved() const noexcept { return moved_; }
 
     // Where a read of up to `size` bytes goes, with `slack` bytes of room
-    // after it for the scans, in step with `phase`, the input's position within a page;
+    // after it, in step with `phase` (the input's position within a page);
     // nullptr if there is no memory for it. The open entry is moved only if
     // it is out of step: after an entry has ended in the read before, which
     // moves at most what that read brought, or after realloc has moved the
