@@ -17,7 +17,8 @@
 int main(int argc, char** argv)
 {
     if (argc != 3 && argc != 4) {
-        std::fputs("usage: corpus short|bytes|huge|long|onebig N, corpus spaced|mixed L N\n", stderr);
+        std::fputs("usage: corpus short|bytes|huge|long|onebig N, corpus spaced|mixed L N\n",
+                   stderr);
         return 2;
     }
     const std::string kind = argv[1];
