@@ -36,15 +36,26 @@ int main(int argc, char** argv)
         std::fwrite(out.data(), 1, out.size(), stdout);
         out.clear();
     };
-    if (kind == "huge") {
-        std::fputs("prima\n", stdout);
+    if (kind == "huge" || kind == "onebig") {
+        // One entry of N bytes, between two short ones or 1 MB of them.
+        std::string before = "prima\n";
+        std::string after = "\nultima\n";
+        if (kind == "onebig") {
+            before.clear();
+            for (int i = 0; before.size() < 1000000; ++i) {
+                before += names[i % 10];
+                before += seps[i % 8];
+            }
+            after = '\n' + before;
+        }
+        std::fwrite(before.data(), 1, before.size(), stdout);
         std::string block(1 << 20, 'x');
         for (unsigned long long left = n; left > 0;) {
             const auto k = left < block.size() ? left : block.size();
             std::fwrite(block.data(), 1, k, stdout);
             left -= k;
         }
-        std::fputs("\nultima\n", stdout);
+        std::fwrite(after.data(), 1, after.size(), stdout);
         return 0;
     }
     if (kind == "spaced" || kind == "mixed") {
@@ -70,23 +81,6 @@ int main(int argc, char** argv)
             }
         } while (bytes < n);
         emit();
-        return 0;
-    }
-    if (kind == "onebig") {
-        std::string small;
-        for (int i = 0; small.size() < 1000000; ++i) {
-            small += names[i % 10];
-            small += seps[i % 8];
-        }
-        std::fwrite(small.data(), 1, small.size(), stdout);
-        std::string block(1 << 20, 'x');
-        for (unsigned long long left = n; left > 0;) {
-            const auto k = left < block.size() ? left : block.size();
-            std::fwrite(block.data(), 1, k, stdout);
-            left -= k;
-        }
-        std::fputs("\n", stdout);
-        std::fwrite(small.data(), 1, small.size(), stdout);
         return 0;
     }
     if (kind == "long") {

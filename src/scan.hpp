@@ -49,8 +49,7 @@ template <typename Bits>
 const char* dispatch(const char* p, const char* end, Bits bits_of, function rest) noexcept
 {
     if (const unsigned bits = bits_of(p); bits != 0) {
-        const char* found = p + lowest_bit(bits);
-        return found < end ? found : end;
+        return hit(p, bits, end);
     }
     return p + 16 < end ? rest(p + 16, end) : end;
 }

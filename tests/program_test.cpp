@@ -2,10 +2,10 @@
 // only at what a caller sees: standard output, standard error, exit status.
 //
 // TAVOLOZZA_PROGRAM names the program, TAVOLOZZA_EMULATOR what runs it if
-// not the host itself (qemu-aarch64 for an aarch64 build, words split at
-// spaces). A Windows build (a
-// name ending in .exe) is run under wine unless told otherwise, and held to
-// the Windows C library's text mode: LF written as CR LF, input ending at 0x1A.
+// not the host itself (qemu-aarch64 for an aarch64 build; words split at
+// spaces). A Windows build (a name ending in .exe) is run under wine unless
+// told otherwise, and held to the Windows C library's text mode: LF written
+// as CR LF, input ending at 0x1A.
 
 #include <gtest/gtest.h>
 

@@ -51,12 +51,6 @@ TAVOLOZZA_AVX2 unsigned entry_bits(const char* p) noexcept
     return mask(_mm256_cmpeq_epi8(separators(load(p)), _mm256_setzero_si256()));
 }
 
-const char* hit(const char* at, unsigned bits, const char* end) noexcept
-{
-    const char* found = at + lowest_bit(bits);
-    return found < end ? found : end;
-}
-
 }  // namespace
 
 // Past the first 32 bytes, blocks of 128 are tested as a whole: for an

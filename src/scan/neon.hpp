@@ -56,41 +56,16 @@ inline bool all_separators(const char* p) noexcept
     return nibbles(all) == ~std::uint64_t{0};
 }
 
-// The first byte in [p, end) whose nibble `bits_of` sets, or `end`; a block
-// of 64 that `passes` holds none.
-template <typename Bits, typename Passes>
-const char* first(const char* p, const char* end, Bits bits_of, Passes passes) noexcept
-{
-    const auto hit = [end](const char* at, std::uint64_t bits) {
-        const char* found = at + lowest_bit(bits) / 4;
-        return found < end ? found : end;
-    };
-    if (const std::uint64_t bits = bits_of(p); bits != 0) {
-        return hit(p, bits);
-    }
-    for (p += 16; p < end; p += 64) {
-        if (passes(p)) {
-            continue;
-        }
-        for (const char* at = p; at < p + 64; at += 16) {
-            if (const std::uint64_t bits = bits_of(at); bits != 0) {
-                return hit(at, bits);
-            }
-        }
-    }
-    return end;
-}
-
 inline const char* find_separator(const char* p, const char* end) noexcept
 {
-    return first(
+    return first<4>(
         p, end, [](const char* at) { return nibbles(separators(load(at))); },
         [](const char* at) { return !may_hold_separator(at); });
 }
 
 inline const char* skip_separators(const char* p, const char* end) noexcept
 {
-    return first(
+    return first<4>(
         p, end, [](const char* at) { return ~nibbles(separators(load(at))); }, all_separators);
 }
 

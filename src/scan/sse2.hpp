@@ -62,39 +62,14 @@ inline bool all_separators(const char* p) noexcept
     return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xffff;
 }
 
-// The first byte in [p, end) whose bit `bits_of` sets, or `end`; a block of
-// 64 that `passes` holds none.
-template <typename Bits, typename Passes>
-const char* first(const char* p, const char* end, Bits bits_of, Passes passes) noexcept
-{
-    const auto hit = [end](const char* at, unsigned bits) {
-        const char* found = at + lowest_bit(bits);
-        return found < end ? found : end;
-    };
-    if (const unsigned bits = bits_of(p); bits != 0) {
-        return hit(p, bits);
-    }
-    for (p += 16; p < end; p += 64) {
-        if (passes(p)) {
-            continue;
-        }
-        for (const char* at = p; at < p + 64; at += 16) {
-            if (const unsigned bits = bits_of(at); bits != 0) {
-                return hit(at, bits);
-            }
-        }
-    }
-    return end;
-}
-
 inline const char* find_separator(const char* p, const char* end) noexcept
 {
-    return first(p, end, separator_bits, [](const char* at) { return !may_hold_separator(at); });
+    return first<1>(p, end, separator_bits, [](const char* at) { return !may_hold_separator(at); });
 }
 
 inline const char* skip_separators(const char* p, const char* end) noexcept
 {
-    return first(p, end, entry_bits, all_separators);
+    return first<1>(p, end, entry_bits, all_separators);
 }
 
 }  // namespace tavolozza::scan::sse2
