@@ -72,6 +72,6 @@ add_custom_command(OUTPUT ${debian_dir}/changelog.gz
   COMMAND ${GZIP} -9n -c ${debian_dir}/changelog > ${debian_dir}/changelog.gz
   DEPENDS ${debian_dir}/changelog VERBATIM)
 add_custom_command(OUTPUT ${debian_dir}/tavolozza.1.gz
-  COMMAND ${GZIP} -9n -c ${PROJECT_SOURCE_DIR}/man/tavolozza.1 > ${debian_dir}/tavolozza.1.gz
-  DEPENDS ${PROJECT_SOURCE_DIR}/man/tavolozza.1 VERBATIM)
+  COMMAND ${GZIP} -9n -c ${tavolozza_man_page} > ${debian_dir}/tavolozza.1.gz
+  DEPENDS ${tavolozza_man_page} VERBATIM)
 add_custom_target(debian_papers ALL DEPENDS ${debian_dir}/changelog.gz ${debian_dir}/tavolozza.1.gz)
