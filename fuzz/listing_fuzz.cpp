@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input += pieces.back();
     }
     Pieces io(std::move(pieces), script);
-    (void)tavolozza::list(io);
+    tavolozza::list(io);
     if (io.text != reference(input)) {
         std::abort();
     }

@@ -6,8 +6,9 @@
 int main()
 {
 #ifdef SIGPIPE
-    // A reader that has gone away must not end the listing: the write fails
-    // quietly instead, and the file is still read to its end.
+    // A reader that has gone away must not end the program: the write fails
+    // quietly instead, nothing more is written, and the file is still read
+    // to its end.
     (void)std::signal(SIGPIPE, SIG_IGN);
 #endif
     tavolozza::list_file("tavolozza.txt", 1);  // standard output

@@ -25,8 +25,9 @@ constexpr std::size_t slack = 1 + scan::overread;
 // The kernel copies a file's bytes from the page cache fastest into a
 // destination with the same offset within a page as their position in the
 // file: on some x86-64 hosts a read that lands 1 to 31 bytes out of step
-// copies at a fifth of the speed. malloc's large blocks start 16 bytes into
-// a page, so every read is placed here instead.
+// copies several times slower (bench/run measures the host it runs on).
+// malloc's large blocks start 16 bytes into a page, so every read is placed
+// here instead.
 constexpr std::size_t page = 4096;
 
 // The bytes of one read, after the first bytes of the entry still open when
@@ -43,8 +44,6 @@ public:
     // The open entry's first bytes, if any.
     [[nodiscard]] char* front() const noexcept { return data_ + front_; }
     [[nodiscard]] std::size_t held() const noexcept { return held_; }
-    // How many bytes have been moved to keep reads in step, for the tests.
-    [[nodiscard]] std::size_t moved() const noexcept { return moved_; }
 
     // Where a read of up to `size` bytes goes, with `slack` bytes of room
     // after it, in step with `phase` (the input's position within a page);
@@ -62,7 +61,6 @@ public:
         const std::size_t lead = (phase + page - where % page) % page;
         if (lead != front_) {
             std::memmove(data_ + lead, data_ + front_, held_);
-            moved_ += held_;
             front_ = lead;
         }
         return data_ + front_ + held_;
@@ -98,7 +96,6 @@ private:
     std::size_t capacity_ = 0;
     std::size_t front_ = 0;
     std::size_t held_ = 0;
-    std::size_t moved_ = 0;
 };
 
 bool would_block(int error) noexcept
@@ -106,9 +103,11 @@ bool would_block(int error) noexcept
     return error == EAGAIN || error == EWOULDBLOCK;
 }
 
-// The one place that knows how a write can fall short. A line that fails
-// for any other reason is lost, unreported, and the listing goes on.
-void put_line(io& via, const char* line, std::size_t size) noexcept
+// The one place that knows how a write can fall short: false once the
+// output has failed for any other reason, which is never reported. The rest
+// of the line is lost then, and every line after it, so that what was
+// written is always the start of the listing, never one with holes.
+bool put_line(io& via, const char* line, std::size_t size) noexcept
 {
     while (size > 0) {
         const std::ptrdiff_t n = via.write(line, size);
@@ -116,9 +115,10 @@ void put_line(io& via, const char* line, std::size_t size) noexcept
             line += n;
             size -= static_cast<std::size_t>(n);
         } else if (n == 0 || (errno != EINTR && !(would_block(errno) && via.wait_writable()))) {
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 std::ptrdiff_t read_some(io& via, char* buf, std::size_t size) noexcept
@@ -128,6 +128,32 @@ std::ptrdiff_t read_some(io& via, char* buf, std::size_t size) noexcept
         if (n >= 0 || errno != EINTR) {
             return n;
         }
+    }
+}
+
+// Once the output has failed, the rest of the input is read to its end, as
+// a writer feeding it through a FIFO expects, and nothing else is done with
+// it: no scan, no line, no write. The reads take 1 MiB at a time, or what
+// the buffer already holds if there is no memory for that; the buffer that
+// held the first read always has room for another.
+void drain(io& via, window& buf, std::size_t phase) noexcept
+{
+    buf.keep(buf.front(), 0);
+    std::size_t want = full_read;
+    for (;;) {
+        char* const to = buf.prepare(want, phase);
+        if (to == nullptr) {
+            if (want == first_read) {
+                return;
+            }
+            want = first_read;
+            continue;
+        }
+        const std::ptrdiff_t got = read_some(via, to, want);
+        if (got <= 0) {
+            return;
+        }
+        phase = (phase + static_cast<std::size_t>(got)) % page;
     }
 }
 
@@ -149,7 +175,7 @@ private:
 
 }  // namespace
 
-std::size_t list(io& via) noexcept
+void list(io& via) noexcept
 {
     window buf;
     std::size_t want = first_read;
@@ -157,15 +183,15 @@ std::size_t list(io& via) noexcept
     for (;;) {
         char* const to = buf.prepare(want, phase);
         if (to == nullptr) {
-            return buf.moved();
+            return;
         }
         const std::ptrdiff_t got = read_some(via, to, want);
         if (got <= 0) {
             if (got == 0 && buf.held() > 0) {
                 *to = '\n';
-                put_line(via, buf.front(), buf.held() + 1);
+                (void)put_line(via, buf.front(), buf.held() + 1);
             }
-            return buf.moved();
+            return;
         }
         phase = (phase + static_cast<std::size_t>(got)) % page;
         char* const end = to + got;
@@ -184,7 +210,10 @@ std::size_t list(io& via) noexcept
                 break;
             }
             *at = '\n';
-            put_line(via, start, static_cast<std::size_t>(at + 1 - start));
+            if (!put_line(via, start, static_cast<std::size_t>(at + 1 - start))) {
+                drain(via, buf, phase);
+                return;
+            }
             ++at;
             at += scan::skip_separators(at, end) - at;
             start = at;
@@ -203,7 +232,7 @@ void list_file(const char* name, int out) noexcept
         return;
     }
     descriptors via(in, out);
-    (void)list(via);
+    list(via);
     sys::close(in);
 }
 

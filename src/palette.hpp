@@ -29,12 +29,12 @@ protected:
 // CR and space) to the output as a line of its own, in one write where the
 // output takes it whole, before reading on. A read that fails, or memory
 // running out, ends the listing as the end of the input would, dropping the
-// entry it was collecting; a write that fails loses the rest of its line and
-// the listing goes on. A short write goes on from where it stopped, an
-// interrupted call is made again and a full output is waited for. Each read
-// lands at the same offset within a 4 KiB page as the input's position;
-// returns how many bytes were moved to keep it so.
-std::size_t list(io& via) noexcept;
+// entry it was collecting. A short write goes on from where it stopped, an
+// interrupted call is made again and a full output is waited for; a write
+// that fails otherwise is the last: the rest of the input is read to its
+// end and nothing more is written. Each read lands at the same offset
+// within a 4 KiB page as the input's position.
+void list(io& via) noexcept;
 
 // Lists the file `name`, opened read-only in text mode, on descriptor `out`.
 // A file that cannot be opened lists like an empty one.

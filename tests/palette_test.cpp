@@ -11,9 +11,15 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <vector>
+
+#ifndef _WIN32
+#include <stdlib.h>  // mkdtemp
+#endif
 
 #include "palette.hpp"
 #include "system.hpp"
@@ -32,6 +38,11 @@ struct Outcome {
 Outcome fails(int error, bool wait_works = true)
 {
     return {0, error, wait_works};
+}
+
+bool is_white(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // The listing's input and output: hands out the input at most `step` bytes
@@ -53,6 +64,11 @@ public:
     std::vector<std::string> written_before_read;
     // Reads whose destination was not at the input position's offset within a page.
     int out_of_step = 0;
+    // Bytes of the open entry that had left where the read before put them
+    // by the time of the next read: what keeping reads in step cost.
+    std::size_t moved = 0;
+    // Reads made once the whole input had been delivered.
+    int reads_at_end = 0;
 
     std::ptrdiff_t read(char* buf, std::size_t size) override
     {
@@ -63,6 +79,9 @@ public:
         }
         interrupted_ = false;
         written_before_read.push_back(text);
+        if (delivered > 0 && buf != last_end_) {
+            moved += open_;
+        }
         if ((reinterpret_cast<std::uintptr_t>(buf) - delivered) % 4096 != 0) {
             ++out_of_step;
         }
@@ -72,8 +91,15 @@ public:
         }
         const std::size_t n =
             std::min({size, step_, input_.size() - delivered, fail_at - delivered});
+        if (n == 0) {
+            ++reads_at_end;
+        }
         std::copy_n(input_.data() + delivered, n, buf);
+        for (std::size_t i = delivered; i < delivered + n; ++i) {
+            open_ = is_white(input_[i]) ? 0 : open_ + 1;
+        }
         delivered += n;
+        last_end_ = buf + n;
         return static_cast<std::ptrdiff_t>(n);
     }
 
@@ -106,12 +132,9 @@ private:
     std::size_t step_;
     bool interrupted_ = false;
     bool wait_works_ = true;
+    const char* last_end_ = nullptr;  // just past what the last read brought
+    std::size_t open_ = 0;            // length of the entry open at the end of the input so far
 };
-
-bool is_white(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The lines owed for the entries that a separator has already closed in `prefix`.
 std::string closed_lines(const std::string& prefix)
@@ -252,6 +275,7 @@ struct WriteCase {
     const char* name;
     std::vector<Outcome> writes;  // the first write calls; the rest take all
     std::string expected;
+    int calls;  // write calls in all
     int waits;
 };
 
@@ -261,26 +285,32 @@ void PrintTo(const WriteCase& c, std::ostream* os)
 }
 
 const WriteCase kWrites[] = {
-    {"ShortWritesGoOn", {{1}, {2}, {1}, {3}, {4}, {1}}, "rosso\nverde\nblu\n", 0},
+    {"ShortWritesGoOn", {{1}, {2}, {1}, {3}, {4}, {1}}, "rosso\nverde\nblu\n", 8, 0},
     {"InterruptedWritesAreMadeAgain",
      {fails(EINTR), fails(EINTR), {3}, fails(EINTR)},
      "rosso\nverde\nblu\n",
+     7,
      0},
     {"FullOutputIsWaitedFor",
      {fails(EAGAIN), fails(EAGAIN), {2}, fails(EWOULDBLOCK)},
      "rosso\nverde\nblu\n",
+     7,
      3},
-    {"FailedLineIsLost", {fails(EIO)}, "verde\nblu\n", 0},
-    {"FailureAfterPartLosesTheRest", {{2}, fails(EPIPE)}, "roverde\nblu\n", 0},
-    {"OutputThatCannotBeWaitedForLosesTheLine", {fails(EAGAIN, false)}, "verde\nblu\n", 1},
-    {"NothingWrittenLosesTheLine", {{0}}, "verde\nblu\n", 0},
+    // Each of these would take everything after it: none may be written.
+    {"ClosedPipeEndsTheWriting", {{6}, fails(EPIPE)}, "rosso\n", 2, 0},
+    {"FullDiskEndsTheWriting", {{6}, fails(ENOSPC)}, "rosso\n", 2, 0},
+    {"NothingTakenEndsTheWriting", {{6}, {0}}, "rosso\n", 2, 0},
+    {"FailureInsideALineEndsTheWriting", {{6}, {2}, fails(EIO)}, "rosso\nve", 3, 0},
+    {"FirstWriteFailing", {fails(EBADF)}, "", 1, 0},
+    {"OutputThatCannotBeWaitedForEndsTheWriting", {{6}, fails(EAGAIN, false)}, "rosso\n", 2, 1},
 };
 
 class Writes : public testing::TestWithParam<WriteCase> {};
 
-// Every line arrives once, whole and in order, unless the output fails; then
-// only the rest of that line is lost and the next one starts afresh.
-TEST_P(Writes, GoOnUntilTheLineIsOutOrFails)
+// Every line arrives once, whole and in order, until the output fails for
+// good; from then on nothing more is written, so the output is always the
+// start of the listing, and the input is still read to its end.
+TEST_P(Writes, GoOnUntilTheOutputFails)
 {
     const WriteCase& c = GetParam();
     for (const std::size_t step : {std::size_t{1}, std::size_t{4096}}) {
@@ -288,22 +318,34 @@ TEST_P(Writes, GoOnUntilTheLineIsOutOrFails)
         io.writes.assign(c.writes.begin(), c.writes.end());
         tavolozza::list(io);
         EXPECT_EQ(io.text, c.expected) << "step " << step;
+        EXPECT_EQ(io.write_calls, c.calls) << "step " << step;
         EXPECT_EQ(io.waits, c.waits) << "step " << step;
-        EXPECT_EQ(io.delivered, 15U);
+        EXPECT_EQ(io.delivered, 15U) << "step " << step;
+        EXPECT_EQ(io.reads_at_end, 1) << "step " << step;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, Writes, testing::ValuesIn(kWrites),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(WriteFailure, EveryWriteFailingStillReadsToTheEnd)
+// After the output has failed, the rest of the input is only read: in reads
+// of 1 MiB, not of what the listing would scan, and nothing is written.
+TEST(WriteFailure, TheRestIsReadInWholeSteps)
 {
-    const std::string input(100000, 'x');
-    Script io(input + " y z", 1000);
-    io.writes.assign(10, fails(ENOSPC));
+    std::string input;
+    while (input.size() < std::size_t{4} << 20) {
+        input += "colore" + std::to_string(input.size()) + '\n';
+    }
+    Script io(input, std::string::npos);
+    io.writes.assign({{1}, fails(EPIPE)});
     tavolozza::list(io);
-    EXPECT_EQ(io.text, "");
-    EXPECT_EQ(io.delivered, input.size() + 4);
+    EXPECT_EQ(io.text, "c");
+    EXPECT_EQ(io.write_calls, 2);
+    EXPECT_EQ(io.delivered, input.size());
+    EXPECT_EQ(io.reads_at_end, 1);
+    EXPECT_EQ(io.out_of_step, 0);
+    // 64 KiB first, then 1 MiB a read: six reads with the one at the end.
+    EXPECT_EQ(io.written_before_read.size(), 6U);
 }
 
 // An entry far larger than one read of the input comes out whole, once,
@@ -329,10 +371,10 @@ TEST(LongEntry, IsNotMovedOnEveryRead)
 {
     const std::string big(std::size_t{16} << 20, 'm');
     Script io("a " + big + " b", 4096);
-    const std::size_t moved = tavolozza::list(io);
+    tavolozza::list(io);
     EXPECT_EQ(io.text, "a\n" + big + "\nb\n");
     EXPECT_EQ(io.out_of_step, 0);
-    EXPECT_LE(moved, 4 * big.size()) << "moving it on each of 4096 reads would be 8 GiB";
+    EXPECT_LE(io.moved, 4 * big.size()) << "moving it on each of 4096 reads would be 8 GiB";
 }
 
 // The platform's file reading, through the listing with reads cut short at
@@ -401,13 +443,52 @@ const TextCase kText[] = {
      "ab\n"},
 };
 
+// A folder of its own for each test, made under a name no other process
+// can take, so that test runs side by side (and under emulators) never
+// share a file; removed with what it holds.
+class Scratch {
+public:
+    Scratch()
+    {
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+#ifdef _WIN32
+        // mingw has no mkdtemp: a random name, taken only if nothing has it.
+        std::random_device random;
+        do {
+            path_ = base / ("tavolozza-test-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path_));
+#else
+        std::string name = (base / "tavolozza-test-XXXXXX").string();
+        if (mkdtemp(name.data()) == nullptr) {
+            throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        }
+        path_ = name;
+#endif
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    [[nodiscard]] const std::filesystem::path& path() const
+    {
+        return path_;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
 class TextMode : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextMode, ReadsTheSameWhereverAReadEnds)
 {
     const TextCase& c = GetParam();
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("tavolozza-text-"s + c.name);
+    const Scratch dir;
+    const std::filesystem::path path = dir.path() / "tavolozza.txt";
     std::ofstream(path, std::ios::binary) << c.file;
 #ifdef _WIN32
     const std::string& expected = c.windows;
@@ -422,7 +503,6 @@ TEST_P(TextMode, ReadsTheSameWhereverAReadEnds)
         tavolozza::sys::close(fd);
         EXPECT_EQ(io.text, expected) << "reads of " << step;
     }
-    std::filesystem::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TextMode, testing::ValuesIn(kText),
@@ -430,13 +510,14 @@ INSTANTIATE_TEST_SUITE_P(Files, TextMode, testing::ValuesIn(kText),
 
 TEST(ListFile, MissingFileListsNothing)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tavolozza-out";
+    const Scratch dir;
+    const std::filesystem::path path = dir.path() / "out";
     std::FILE* out = std::fopen(path.string().c_str(), "wb");
     ASSERT_NE(out, nullptr);
-    tavolozza::list_file("no such directory/tavolozza.txt", fileno(out));
+    tavolozza::list_file((dir.path() / "no such directory" / "tavolozza.txt").string().c_str(),
+                         fileno(out));
     (void)std::fclose(out);
     EXPECT_EQ(std::filesystem::file_size(path), 0U);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

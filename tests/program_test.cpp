@@ -211,6 +211,10 @@ protected:
         if (piped) {
             EXPECT_EQ(pipe(pipe_fds), 0);
         }
+        if (o.out == Stdout::BrokenPipe) {
+            close(pipe_fds[0]);  // the reader is gone before the program starts
+            pipe_fds[0] = -1;
+        }
         if (o.out == Stdout::NonBlockingPipe) {
             // The flag belongs to the pipe, which the program shares.
             EXPECT_EQ(fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK), 0);
@@ -263,7 +267,6 @@ protected:
             unsetenv(name.c_str());
         }
         if (o.out == Stdout::BrokenPipe) {
-            close(pipe_fds[0]);  // the reader is gone before the first write
             close(pipe_fds[1]);
         }
         if (o.out == Stdout::Pipe || o.out == Stdout::NonBlockingPipe) {
@@ -419,6 +422,49 @@ TEST_F(Program, EndsNormallyWhenStandardOutputFails)
     }
 }
 
+// Once standard output has failed, nothing more is written, however many
+// entries follow: one failed write in all, and the file is still read to
+// its end. A write made again for every entry would cost a run of
+// `| head -1` millions of calls.
+TEST_F(Program, AFailedWriteIsTheLast)
+{
+    std::string palette;
+    for (int i = 0; i < 200000; ++i) {
+        palette += "colore" + std::to_string(i) + (i % 2 == 0 ? " " : "\r\n");
+    }
+    write_palette(palette);
+    const std::string trace = (dir_ / "trace").string();
+    for (const Stdout out : {Stdout::DevFull, Stdout::BrokenPipe}) {
+        // -y names each descriptor's file, to tell the palette's reads apart.
+        auto o = under_strace({"-y", "-o", trace, "-e", "trace=read,write", "-e", "signal=none"});
+        if (!o) {
+            GTEST_SKIP() << "needs strace and a program that is not run by wine";
+        }
+        o->out = out;
+        const Result r = run(*o);
+        SCOPED_TRACE(out == Stdout::DevFull ? "/dev/full" : "a pipe with no reader");
+        expect_clean_exit(r);
+        int writes = 0;
+        std::uint64_t read_bytes = 0;
+        std::string last_read;
+        std::ifstream in(trace);
+        for (std::string line; std::getline(in, line);) {
+            const std::string result = line.substr(line.rfind(" = ") + 3);
+            if (line.rfind("write(1<", 0) == 0) {
+                ++writes;
+                EXPECT_EQ(result.substr(0, 2), "-1") << line;
+            } else if (line.rfind("read(", 0) == 0
+                       && line.find("tavolozza.txt>") != std::string::npos) {
+                read_bytes += std::stoull(result);
+                last_read = result;
+            }
+        }
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(read_bytes, palette.size()) << "the file read to its end";
+        EXPECT_EQ(last_read, "0") << "the end of the file seen";
+    }
+}
+
 // Waits up to `seconds` for `want` more bytes on `fd`; returns what came.
 std::string read_some(int fd, std::size_t want, int seconds)
 {
@@ -565,9 +611,9 @@ TEST_F(Fifo, ListsEachEntryAsSoonAsItIsComplete)
     expect_clean_exit(r);
 }
 
-// While its output fails, the program still reads the file to its end: a
-// writer feeding it through a FIFO is never left blocked or cut off.
-TEST_F(Fifo, ReadsToTheEndWhileOutputFails)
+// Once its output has failed, the program still reads the file to its end:
+// a writer feeding it through a FIFO is never left blocked or cut off.
+TEST_F(Fifo, ReadsToTheEndAfterTheOutputFails)
 {
     int writer = -1;
     Result r = start_fed(writer);
