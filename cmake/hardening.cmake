@@ -1,0 +1,83 @@
+# tavolozza_hardening: what a distribution builds its programs with, for
+# every program of the tree (tavolozza_options links it).
+#
+# Linux (GCC, clang): a position-independent executable, loaded at a random
+# address; full RELRO with BIND_NOW, so that every relocation is resolved at
+# start and the tables it wrote are read-only from then on; a stack guard in
+# every function that keeps an array or takes a local's address; glibc's
+# checked string and memory calls where the compiler optimises (they need
+# the optimiser's object sizes, and a sanitizer replaces those calls with
+# its own); on x86, the control-flow protection note and end-branch
+# instructions, which the kernel and the processor enforce where they can.
+# Windows (mingw-w64): ASLR, NX and, for the 64-bit program, 64-bit ASLR.
+#
+# Each claim is checked on the built program:
+#   readelf -lWd tavolozza (GNU_RELRO, FLAGS BIND_NOW, FLAGS_1 NOW PIE)
+#   readelf -n tavolozza (x86 feature: IBT, SHSTK)
+#   x86_64-w64-mingw32-objdump -p tavolozza.exe (DllCharacteristics)
+include_guard(GLOBAL)
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+include(CheckCXXSourceCompiles)
+
+add_library(tavolozza_hardening INTERFACE)
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  # -fPIE on every object and -pie on every program, where the toolchain
+  # links one; a static program is a static PIE where the toolchain has the
+  # start file for it (cmake/linux-gnu.cmake).
+  include(CheckPIESupported)
+  check_pie_supported(OUTPUT_VARIABLE pie_output LANGUAGES CXX)
+  if(CMAKE_CXX_LINK_PIE_SUPPORTED)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  else()
+    message(STATUS "Programs are not position-independent: ${pie_output}")
+  endif()
+
+  check_linker_flag(CXX "LINKER:-z,relro,-z,now" TAVOLOZZA_HAVE_RELRO_NOW)
+  if(TAVOLOZZA_HAVE_RELRO_NOW)
+    target_link_options(tavolozza_hardening INTERFACE "LINKER:-z,relro,-z,now")
+  endif()
+
+  check_cxx_compiler_flag(-fstack-protector-strong TAVOLOZZA_HAVE_STACK_PROTECTOR)
+  if(TAVOLOZZA_HAVE_STACK_PROTECTOR)
+    target_compile_options(tavolozza_hardening INTERFACE -fstack-protector-strong)
+  endif()
+
+  # Level 3 checks sizes known only at run time as well (GCC 12, clang 9;
+  # a glibc older than 2.34 takes it as 2). A compiler may define its own
+  # level: ours replaces it, without a redefinition warning.
+  if(NOT TAVOLOZZA_SANITIZE)
+    check_cxx_source_compiles([[
+      #if !defined(__has_builtin) || !__has_builtin(__builtin_dynamic_object_size)
+      #error no dynamic object sizes
+      #endif
+      int main() { return 0; }
+    ]] TAVOLOZZA_HAVE_DYNAMIC_OBJECT_SIZE)
+    if(TAVOLOZZA_HAVE_DYNAMIC_OBJECT_SIZE)
+      set(fortify_level 3)
+    else()
+      set(fortify_level 2)
+    endif()
+    set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+    target_compile_options(tavolozza_hardening INTERFACE
+      $<${optimised}:-U_FORTIFY_SOURCE> $<${optimised}:-D_FORTIFY_SOURCE=${fortify_level}>)
+  endif()
+
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
+    check_cxx_compiler_flag(-fcf-protection TAVOLOZZA_HAVE_CF_PROTECTION)
+    if(TAVOLOZZA_HAVE_CF_PROTECTION)
+      target_compile_options(tavolozza_hardening INTERFACE -fcf-protection)
+    endif()
+  endif()
+elseif(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(aslr "LINKER:--dynamicbase,--nxcompat,--high-entropy-va")
+  else()
+    set(aslr "LINKER:--dynamicbase,--nxcompat")
+  endif()
+  check_linker_flag(CXX "${aslr}" TAVOLOZZA_HAVE_ASLR)
+  if(TAVOLOZZA_HAVE_ASLR)
+    target_link_options(tavolozza_hardening INTERFACE "${aslr}")
+  endif()
+endif()
