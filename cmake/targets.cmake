@@ -1,18 +1,64 @@
-# Prints every target other than this machine's, one a line: its name and
-# its toolchain file, relative to the top of the tree. They are the
-# configure presets in CMakePresets.json that inherit "cross": that list is
-# the one place targets are named, and .ci/run and scripts/release loop over
-# what this prints.
+# Prints every target other than this machine's on standard output, one a
+# line, as seven words:
+#   name toolchain system triplet release deb runner
+# name: its configure preset; toolchain: its toolchain file, relative to the
+# top of the tree; system: linux or windows; triplet: its toolchain's;
+# release: what its release file is named after (tavolozza-<version>-<release>
+# .tar.gz on Linux, .zip on Windows); deb: Debian's name of its architecture
+# where it is released as a .deb as well, else "-"; runner: what runs its
+# programs here, "-" where this kernel runs them itself.
+# The targets are the configure presets in CMakePresets.json that inherit
+# "cross": that list is the one place targets are named, and .ci/run,
+# .ci/check-release and scripts/release loop over what this prints. An error
+# goes to standard error and fails the run, and so does an empty list.
 #   cmake -P cmake/targets.cmake
 file(READ ${CMAKE_CURRENT_LIST_DIR}/../CMakePresets.json presets)
+
+# What the toolchain file $2 says of the target named $1, as that line.
+function(describe name toolchain)
+  include(${CMAKE_CURRENT_LIST_DIR}/../${toolchain})
+  string(TOLOWER "${CMAKE_SYSTEM_NAME}" system)
+  if(system STREQUAL "windows")
+    # As the build names its zip: by the width of a pointer.
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "64")
+      set(release win64)
+    else()
+      set(release win32)
+    endif()
+  else()
+    # A variant of a target (armhf-neon) is released as its triplet and the variant.
+    set(release ${tavolozza_triplet})
+    if(name MATCHES "-(.+)$")
+      string(APPEND release "-${CMAKE_MATCH_1}")
+    endif()
+  endif()
+  set(deb "${TAVOLOZZA_DEB_ARCH}")
+  set(runner "${tavolozza_emulator}")
+  foreach(word system tavolozza_triplet release deb runner)
+    if("${${word}}" STREQUAL "")
+      set(${word} -)
+    elseif("${${word}}" MATCHES "[ \t\n]")
+      message(FATAL_ERROR "${toolchain}: ${word} \"${${word}}\" is more than one word")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo
+    "${name} ${toolchain} ${system} ${tavolozza_triplet} ${release} ${deb} ${runner}"
+    COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
 string(JSON count LENGTH "${presets}" configurePresets)
 math(EXPR last "${count} - 1")
+set(found 0)
 foreach(i RANGE ${last})
   string(JSON inherits ERROR_VARIABLE none GET "${presets}" configurePresets ${i} inherits)
   if(inherits STREQUAL "cross")
     string(JSON name GET "${presets}" configurePresets ${i} name)
     string(JSON toolchain GET "${presets}" configurePresets ${i} toolchainFile)
     string(REPLACE "\${sourceDir}/" "" toolchain "${toolchain}")
-    message("${name} ${toolchain}")
+    describe(${name} ${toolchain})
+    math(EXPR found "${found} + 1")
   endif()
 endforeach()
+if(found EQUAL 0)
+  message(FATAL_ERROR "CMakePresets.json has no preset that inherits \"cross\"")
+endif()
