@@ -21,17 +21,31 @@ include(CheckLinkerFlag)
 include(CheckCXXSourceCompiles)
 
 add_library(tavolozza_hardening INTERFACE)
+# How TAVOLOZZA_STATIC links the program.
+set(tavolozza_static_link -static)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  # -fPIE on every object and -pie on every program, where the toolchain
-  # links one; a static program is a static PIE where the toolchain has the
-  # start file for it (cmake/linux-gnu.cmake).
-  include(CheckPIESupported)
-  check_pie_supported(OUTPUT_VARIABLE pie_output LANGUAGES CXX)
-  if(CMAKE_CXX_LINK_PIE_SUPPORTED)
-    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # Every object is built position-independent, and every program linked
+  # as a PIE. A static build (TAVOLOZZA_STATIC, or a cross toolchain's
+  # -static) makes its program a static PIE where the C library has the
+  # start file for one (rcrt1.o): -static-pie links it so by itself, and
+  # CMake's -pie, which comes after it on the command line, would turn it
+  # into a dynamic one, so a static build is given none. Where there is no
+  # rcrt1.o a static program stays at a fixed address.
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CMAKE_CXX_COMPILER_ARG1} -print-file-name=rcrt1.o
+    OUTPUT_VARIABLE static_pie_start OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(IS_ABSOLUTE "${static_pie_start}")
+    set(tavolozza_static_link -static-pie)
   else()
-    message(STATUS "Programs are not position-independent: ${pie_output}")
+    set(tavolozza_static_link -static)
+  endif()
+  if(NOT TAVOLOZZA_STATIC AND NOT " ${CMAKE_EXE_LINKER_FLAGS} " MATCHES " -static(-pie)? ")
+    include(CheckPIESupported)
+    check_pie_supported(OUTPUT_VARIABLE pie_output LANGUAGES CXX)
+    if(NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
+      message(STATUS "Programs are not linked as PIEs: ${pie_output}")
+    endif()
   endif()
 
   check_linker_flag(CXX "LINKER:-z,relro,-z,now" TAVOLOZZA_HAVE_RELRO_NOW)

@@ -18,9 +18,19 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Linked statically, the programs need no libraries of the target at run
 # time, so the emulator runs them without a sysroot. -DTAVOLOZZA_STATIC=OFF
-# links them against the target's C library, as a .deb wants.
+# links them against the target's C library, as a .deb wants. They are
+# static PIEs, loaded at a random address, where the target's C library has
+# the start file for that (rcrt1.o); file(1) says "static-pie linked" of
+# those.
 if(NOT DEFINED TAVOLOZZA_STATIC OR TAVOLOZZA_STATIC)
-  set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=rcrt1.o
+    OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(IS_ABSOLUTE "${start_file}")
+    set(CMAKE_EXE_LINKER_FLAGS_INIT -static-pie)
+    string(REPLACE "statically linked" "static-pie linked" TAVOLOZZA_FILE_SAYS "${TAVOLOZZA_FILE_SAYS}")
+  else()
+    set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+  endif()
 endif()
 
 if(tavolozza_emulator)

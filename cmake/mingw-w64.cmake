@@ -1,6 +1,7 @@
 # The part both Windows targets share: Debian's mingw-w64 with POSIX threads
 # for CMAKE_SYSTEM_PROCESSOR and tavolozza_triplet, and wine to run what it
-# builds, the tests included.
+# builds, the tests included (tavolozza_emulator, as the Linux targets name
+# theirs).
 set(CMAKE_SYSTEM_NAME Windows)
 
 set(CMAKE_C_COMPILER ${tavolozza_triplet}-gcc-posix)
@@ -17,7 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # beyond Windows' own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-find_program(WINE wine)
+set(tavolozza_emulator wine)
+find_program(WINE ${tavolozza_emulator})
 if(WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})
 endif()
