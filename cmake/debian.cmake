@@ -31,6 +31,43 @@ License: Expat
 ${permission}
 ")
 
+# The RFC 5322 date Debian's changelog wants, "Tue, 22 Dec 2026 00:05:00
+# +0000", for minute $3 of UTC day $2 (YYYY-MM-DD), in CMake's own
+# arithmetic, so that configuring needs no particular date(1).
+function(debian_date out day minute)
+  if(NOT day MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "CHANGELOG.md: \"${day}\" is not a YYYY-MM-DD date")
+  endif()
+  set(year ${CMAKE_MATCH_1})
+  set(dd ${CMAKE_MATCH_3})
+  # math(EXPR) takes no leading zeros.
+  string(REGEX REPLACE "^0" "" month "${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "^0" "" mday "${dd}")
+  if(month LESS 1 OR month GREATER 12 OR mday LESS 1 OR mday GREATER 31 OR year LESS 1970)
+    message(FATAL_ERROR "CHANGELOG.md: \"${day}\" is not a date since 1970")
+  endif()
+  # Days since 1970-01-01 in the proleptic Gregorian calendar, counting
+  # years from March so that a leap day is the last of its year.
+  if(month LESS_EQUAL 2)
+    math(EXPR y "${year} - 1")
+    math(EXPR m "${month} + 9")
+  else()
+    set(y ${year})
+    math(EXPR m "${month} - 3")
+  endif()
+  math(EXPR days "${y} * 365 + ${y} / 4 - ${y} / 100 + ${y} / 400 + (153 * ${m} + 2) / 5 + ${mday} - 1 - 719468")
+  math(EXPR weekday "(${days} + 4) % 7")  # 1970-01-01 was a Thursday
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  list(GET weekdays ${weekday} wday)
+  math(EXPR m "${month} - 1")
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET months ${m} mon)
+  if(minute LESS 10)
+    set(minute "0${minute}")
+  endif()
+  set(${out} "${wday}, ${dd} ${mon} ${year} 00:${minute}:00 +0000" PARENT_SCOPE)
+endfunction()
+
 # Each "## [version] - date" section becomes an entry, each "- " item a
 # "  * " line; the "###" headings that group the items are left out. Debian
 # wants every entry later than the one before it: entries of one day are
@@ -59,8 +96,7 @@ foreach(n RANGE 1 ${count})
     set(minute 0)
   endif()
   set(previous "${date_${i}}")
-  execute_process(COMMAND date -u -R -d "${date_${i}} 00:${minute}"
-    OUTPUT_VARIABLE stamp OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  debian_date(stamp "${date_${i}}" ${minute})
   set(changelog "${PROJECT_NAME} (${version_${i}}) unstable; urgency=medium\n\n${items_${i}}
  -- ${CPACK_PACKAGE_CONTACT}  ${stamp}\n\n${changelog}")
 endforeach()
