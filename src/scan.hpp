@@ -2,21 +2,23 @@
 
 // Finding where an entry ends and where the next one starts. Every scan
 // looks at [p, end) and may read up to `overread` bytes past `end`, which
-// the caller keeps readable; bytes past `end` never change the result. Each
-// instruction set's scan is in a file of its own under scan/, with the same
-// two functions as the portable one; this is the one place that chooses.
+// the caller keeps readable, and the bytes before `p` in the aligned word
+// that holds it, which are as readable as `p`; bytes outside [p, end) never
+// change the result. Each scan is in a file of its own under scan/, with the
+// same two functions as the byte loop; this is the one place that chooses.
 
 #include <cstddef>
 
-#include "scan/paths.hpp"
+#include "scan/has.hpp"
 #include "scan/portable.hpp"
-#ifdef TAVOLOZZA_SCAN_SSE2
-#include "scan/sse2.hpp"
+#include "scan/units.hpp"
+#ifdef TAVOLOZZA_SCAN_WORD
+#include "scan/word.hpp"
 #endif
 #ifdef TAVOLOZZA_SCAN_AVX2
-#include "scan/avx2.hpp"
+#include "scan/sse2.hpp"
 #endif
-#ifdef TAVOLOZZA_SCAN_NEON
+#if defined(TAVOLOZZA_SCAN_NEON) && !defined(TAVOLOZZA_SCAN_CHOOSES)
 #include "scan/neon.hpp"
 #endif
 
@@ -33,23 +35,27 @@ struct kernel {
     bool runs_here;  // whether this processor and its system can run it
 };
 
-// Every scan this build has, the portable one first and each later one
-// faster where it runs.
+// Every scan this build has, the byte loop first and each later one faster
+// where it runs.
 extern const kernel kernels[];
 extern const std::size_t kernel_count;
 
-#ifdef TAVOLOZZA_SCAN_AVX2
-// Chosen once, at start, from what the processor has.
+#ifdef TAVOLOZZA_SCAN_CHOOSES
+// The fastest that runs here, chosen once, at start, from what the
+// processor has.
 extern const kernel& chosen;
+#endif
 
-// The first 16 bytes, where most entries and runs end, inline with SSE2;
-// the rest with the scan chosen at start. A call through a pointer for
-// every entry would cost short entries 5% more instructions.
+#ifdef TAVOLOZZA_SCAN_AVX2
+// The first 16 bytes, where most entries and runs end, inline with SSE2,
+// which every x86-64 has; the rest with the scan chosen at start. A call
+// through a pointer for every entry would cost short entries more
+// instructions (bench/run counts them).
 template <typename Bits>
 const char* dispatch(const char* p, const char* end, Bits bits_of, function rest) noexcept
 {
     if (const unsigned bits = bits_of(p); bits != 0) {
-        return hit(p, bits, end);
+        return clamp(p + lowest_bit(bits), end);
     }
     return p + 16 < end ? rest(p + 16, end) : end;
 }
@@ -63,12 +69,30 @@ inline const char* skip_separators(const char* p, const char* end) noexcept
 {
     return dispatch(p, end, sse2::entry_bits, chosen.skip_separators);
 }
-#elif defined(TAVOLOZZA_SCAN_SSE2)
-using sse2::find_separator;
-using sse2::skip_separators;
+#elif defined(TAVOLOZZA_SCAN_CHOOSES)
+// 32-bit x86 and ARM: no vector instruction may run before the choice.
+inline const char* find_separator(const char* p, const char* end) noexcept
+{
+    return chosen.find_separator(p, end);
+}
+
+inline const char* skip_separators(const char* p, const char* end) noexcept
+{
+    return chosen.skip_separators(p, end);
+}
 #elif defined(TAVOLOZZA_SCAN_NEON)
-using neon::find_separator;
-using neon::skip_separators;
+inline const char* find_separator(const char* p, const char* end) noexcept
+{
+    return neon::find_separator_inline(p, end);
+}
+
+inline const char* skip_separators(const char* p, const char* end) noexcept
+{
+    return neon::skip_separators_inline(p, end);
+}
+#elif defined(TAVOLOZZA_SCAN_WORD)
+using word::find_separator;
+using word::skip_separators;
 #else
 using portable::find_separator;
 using portable::skip_separators;

@@ -1,15 +1,16 @@
 #pragma once
 
-// Sixteen bytes at a time with SSE2, which every x86-64 has: a bit per byte
-// that is white space, the first set bit found by counting trailing zeros.
-// Past the first sixteen bytes, where a short entry or run has already
-// ended, blocks of 64 bytes are first tested as a whole with fewer
-// operations a byte. SSE2 has no byte shuffle, so the six separators are
-// told apart by ranges: tab to CR are the bytes 9 to 13, and space.
+// Sixteen bytes at a time with SSE2, which every x86-64 has and 32-bit x86
+// processors may: a bit per byte that is white space, the first set bit
+// found by counting trailing zeros. Past the first sixteen bytes, blocks of
+// 64 bytes are first tested as a whole with fewer operations a byte. SSE2
+// has no byte shuffle, so the six separators are told apart by ranges: tab
+// to CR are the bytes 9 to 13, and space. The scans themselves are in
+// sse2.cpp; x86-64 also tests the first sixteen bytes inline (scan.hpp).
 
 #include <emmintrin.h>
 
-#include "scan/bits.hpp"
+#include "scan/walk.hpp"
 
 namespace tavolozza::scan::sse2 {
 
@@ -62,14 +63,18 @@ inline bool all_separators(const char* p) noexcept
     return _mm_movemask_epi8(_mm_cmpeq_epi8(over, _mm_setzero_si128())) == 0xffff;
 }
 
-inline const char* find_separator(const char* p, const char* end) noexcept
-{
-    return first<1>(p, end, separator_bits, [](const char* at) { return !may_hold_separator(at); });
-}
+struct separator_scan {
+    static constexpr unsigned step = 16;
+    static unsigned bits(const char* at) noexcept { return separator_bits(at); }
+    static unsigned first(unsigned bits) noexcept { return lowest_bit(bits); }
+    static bool none(const char* at) noexcept { return !may_hold_separator(at); }
+};
 
-inline const char* skip_separators(const char* p, const char* end) noexcept
-{
-    return first<1>(p, end, entry_bits, all_separators);
-}
+struct entry_scan {
+    static constexpr unsigned step = 16;
+    static unsigned bits(const char* at) noexcept { return entry_bits(at); }
+    static unsigned first(unsigned bits) noexcept { return lowest_bit(bits); }
+    static bool none(const char* at) noexcept { return all_separators(at); }
+};
 
 }  // namespace tavolozza::scan::sse2

@@ -1,8 +1,7 @@
-#include "scan/cpu.hpp"
+#include "scan/has.hpp"
+#include "scan/probe.hpp"
 
-#include "scan/paths.hpp"
-
-#ifdef TAVOLOZZA_SCAN_AVX2
+#ifdef TAVOLOZZA_SCAN_SSE2
 #if defined(_MSC_VER)
 #include <immintrin.h>
 #include <intrin.h>
@@ -14,9 +13,22 @@ namespace tavolozza::scan {
 namespace {
 
 struct registers {
-    unsigned eax, ebx, ecx;
-    unsigned edx;  // cppcheck-suppress unusedStructMember ; cpuid fills all four
+    unsigned eax;  // cppcheck-suppress unusedStructMember ; cpuid fills all four
+    unsigned ebx, ecx, edx;
 };
+
+// The largest leaf CPUID has, 0 where the processor has no CPUID at all
+// (none that runs an i686 program: Pentium Pro and later all have it).
+unsigned max_leaf() noexcept
+{
+#if defined(_MSC_VER)
+    int r[4] = {};
+    __cpuid(r, 0);
+    return static_cast<unsigned>(r[0]);
+#else
+    return static_cast<unsigned>(__get_cpuid_max(0, nullptr));
+#endif
+}
 
 registers cpuid(unsigned leaf, unsigned subleaf) noexcept
 {
@@ -51,13 +63,19 @@ unsigned long long xcr0() noexcept
 
 }  // namespace
 
+bool has_sse2() noexcept
+{
+    constexpr unsigned sse2 = 1U << 26U;  // leaf 1, edx
+    return max_leaf() >= 1 && (cpuid(1, 0).edx & sse2) != 0;
+}
+
 bool has_avx2() noexcept
 {
     constexpr unsigned osxsave = 1U << 27U;  // leaf 1, ecx: XGETBV may be used
     constexpr unsigned avx = 1U << 28U;      // leaf 1, ecx
     constexpr unsigned avx2 = 1U << 5U;      // leaf 7, ebx
     constexpr unsigned long long sse_and_avx_state = 0x6;
-    if (cpuid(0, 0).eax < 7) {
+    if (max_leaf() < 7) {
         return false;
     }
     const unsigned features = cpuid(1, 0).ecx;
