@@ -5,4 +5,9 @@ set(tavolozza_triplet arm-linux-gnueabihf)
 set(tavolozza_emulator qemu-arm)
 set(TAVOLOZZA_FILE_SAYS "ELF 32-bit LSB .*ARM, EABI5.*statically linked")
 set(TAVOLOZZA_DEB_ARCH armhf)
+# The scan chosen at start, tested on processors without NEON and with it
+# (tests/scans.cmake): the Cortex-R5F runs armhf programs, its HWCAP has
+# no NEON and NEON instructions trap on it; the Cortex-A15 has NEON.
+set(tavolozza_scan_emulator qemu-arm)
+set(tavolozza_scan_processors "cortex-r5f=word;cortex-a15=neon")
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu.cmake)

@@ -10,8 +10,7 @@ foreach(cpu_scan IN LISTS TAVOLOZZA_X86_CPUS)
   list(GET cpu_scan 1 scan)
   string(REGEX REPLACE ",.*" "" cpu "${model}")
   set(runner "${QEMU_X86_64} -cpu ${model}")
-  add_test(NAME cpu-${cpu}:scan_test COMMAND ${QEMU_X86_64} -cpu ${model} $<TARGET_FILE:scan_test>)
-  set_tests_properties(cpu-${cpu}:scan_test PROPERTIES ENVIRONMENT "TAVOLOZZA_EXPECT_SCAN=${scan}")
+  scans_on_processor(${QEMU_X86_64} ${model} ${scan})  # scans.cmake
   if(TARGET fuzz_replay)
     add_test(NAME cpu-${cpu}:FuzzCorpus.Replays
       COMMAND ${QEMU_X86_64} -cpu ${model} $<TARGET_FILE:fuzz_replay> ${seeds})

@@ -44,7 +44,10 @@ inline uint64_t nibbles(uint8x16_t lanes) noexcept
 struct separator_scan {
     static constexpr unsigned step = 16;
     static uint64_t bits(const char* at) noexcept { return nibbles(separators(load(at))); }
-    static unsigned first(uint64_t bits) noexcept { return lowest_bit(bits) / 4U; }
+    static unsigned first(uint64_t bits) noexcept
+    {
+        return lowest_bit(static_cast<unsigned long long>(bits)) / 4U;
+    }
     // No byte of the 64 at `at` is at most a space, which every separator is.
     static bool none(const char* at) noexcept
     {
@@ -57,7 +60,10 @@ struct separator_scan {
 struct entry_scan {
     static constexpr unsigned step = 16;
     static uint64_t bits(const char* at) noexcept { return ~nibbles(separators(load(at))); }
-    static unsigned first(uint64_t bits) noexcept { return lowest_bit(bits) / 4U; }
+    static unsigned first(uint64_t bits) noexcept
+    {
+        return lowest_bit(static_cast<unsigned long long>(bits)) / 4U;
+    }
     static bool none(const char* at) noexcept
     {
         const uint8x16_t all =

@@ -14,22 +14,34 @@ namespace tavolozza::scan {
 
 // The index of the lowest set bit of `bits`, which is not 0. _MSC_VER comes
 // first, so that clang built for MSVC's target compiles what MSVC would.
+static inline unsigned lowest_bit(unsigned bits) noexcept
+{
+#if defined(_MSC_VER)
+    unsigned long index = 0;
+    _BitScanForward(&index, bits);
+    return static_cast<unsigned>(index);
+#elif defined(__GNUC__) || defined(__clang__)
+    return static_cast<unsigned>(__builtin_ctz(bits));
+#else
+    unsigned index = 0;
+    for (; (bits & 1U) == 0; bits >>= 1U) {
+        ++index;
+    }
+    return index;
+#endif
+}
+
 static inline unsigned lowest_bit(unsigned long long bits) noexcept
 {
 #if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_ARM64))
     unsigned long index = 0;
     _BitScanForward64(&index, bits);
     return static_cast<unsigned>(index);
-#elif defined(_MSC_VER)
-    // 32-bit targets have no 64-bit bit scan: one half at a time.
-    unsigned long index = 0;
-    const auto low = static_cast<unsigned long>(bits & 0xffffffffULL);
-    if (low != 0) {
-        _BitScanForward(&index, low);
-        return static_cast<unsigned>(index);
-    }
-    _BitScanForward(&index, static_cast<unsigned long>(bits >> 32U));
-    return static_cast<unsigned>(index) + 32U;
+#elif defined(_MSC_VER) || (defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ < 8)
+    // 32-bit targets have no 64-bit bit scan (GCC calls a library function
+    // for one): a half at a time.
+    const auto low = static_cast<unsigned>(bits & 0xffffffffU);
+    return low != 0 ? lowest_bit(low) : 32U + lowest_bit(static_cast<unsigned>(bits >> 32U));
 #elif defined(__GNUC__) || defined(__clang__)
     return static_cast<unsigned>(__builtin_ctzll(bits));
 #else

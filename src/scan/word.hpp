@@ -65,7 +65,11 @@ template <typename Word> struct bytes {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
         return leading_zeros<8 * sizeof(Word)>(bits) / 8U;
 #else
-        return lowest_bit(bits) / 8U;
+        if constexpr (sizeof(Word) > sizeof(unsigned)) {
+            return lowest_bit(static_cast<unsigned long long>(bits)) / 8U;
+        } else {
+            return lowest_bit(static_cast<unsigned>(bits)) / 8U;
+        }
 #endif
     }
 
