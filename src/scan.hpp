@@ -70,15 +70,33 @@ inline const char* skip_separators(const char* p, const char* end) noexcept
     return dispatch(p, end, sse2::entry_bits, chosen.skip_separators);
 }
 #elif defined(TAVOLOZZA_SCAN_CHOOSES)
-// 32-bit x86 and ARM: no vector instruction may run before the choice.
+// 32-bit x86 and ARM, where no vector instruction may run before the
+// choice: the first `probe` bytes a byte at a time, inline, where short
+// entries and runs end for about what the byte loop alone costs them, and
+// the rest with the scan chosen at start. The probe may look past `end`, as
+// any scan may, and a hit there is the end. valgrind --tool=callgrind
+// counts the instructions an entry takes on bench/run's short corpus.
+constexpr std::size_t probe = 8;
+
+template <bool Separator>
+const char* dispatch(const char* p, const char* end, function rest) noexcept
+{
+    for (const char* const stop = p + probe; p != stop; ++p) {
+        if (portable::is_separator(*p) == Separator) {
+            return p < end ? p : end;
+        }
+    }
+    return p < end ? rest(p, end) : end;
+}
+
 inline const char* find_separator(const char* p, const char* end) noexcept
 {
-    return chosen.find_separator(p, end);
+    return dispatch<true>(p, end, chosen.find_separator);
 }
 
 inline const char* skip_separators(const char* p, const char* end) noexcept
 {
-    return chosen.skip_separators(p, end);
+    return dispatch<false>(p, end, chosen.skip_separators);
 }
 #elif defined(TAVOLOZZA_SCAN_NEON)
 inline const char* find_separator(const char* p, const char* end) noexcept
