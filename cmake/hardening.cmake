@@ -26,26 +26,32 @@ set(tavolozza_static_link -static)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   # Every object is built position-independent, and every program linked
-  # as a PIE. A static build (TAVOLOZZA_STATIC, or a cross toolchain's
-  # -static) makes its program a static PIE where the C library has the
-  # start file for one (rcrt1.o): -static-pie links it so by itself, and
-  # CMake's -pie, which comes after it on the command line, would turn it
-  # into a dynamic one, so a static build is given none. Where there is no
-  # rcrt1.o a static program stays at a fixed address.
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # as a PIE. -fPIE, not the -fPIC CMake gives a library that wants
+  # position-independent code: tavolozza_core goes only into programs, and
+  # under -fPIC each of its functions may be replaced by another's of the
+  # same name at load time, so the compiler inlines none of them into
+  # another (valgrind --tool=callgrind on a corpus of bench/run shows what
+  # that costs).
+  # A static build (TAVOLOZZA_STATIC, or a cross toolchain's -static) makes
+  # its program a static PIE where the C library has the start file for one
+  # (rcrt1.o): -static-pie links it so by itself, and a -pie after it on the
+  # command line would turn it into a dynamic one, so a static build links
+  # with no -pie. Where there is no rcrt1.o a static program stays at a
+  # fixed address.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${CMAKE_CXX_COMPILER_ARG1} -print-file-name=rcrt1.o
     OUTPUT_VARIABLE static_pie_start OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(IS_ABSOLUTE "${static_pie_start}")
     set(tavolozza_static_link -static-pie)
-  else()
-    set(tavolozza_static_link -static)
   endif()
-  if(NOT TAVOLOZZA_STATIC AND NOT " ${CMAKE_EXE_LINKER_FLAGS} " MATCHES " -static(-pie)? ")
-    include(CheckPIESupported)
-    check_pie_supported(OUTPUT_VARIABLE pie_output LANGUAGES CXX)
-    if(NOT CMAKE_CXX_LINK_PIE_SUPPORTED)
-      message(STATUS "Programs are not linked as PIEs: ${pie_output}")
+  include(CheckPIESupported)
+  check_pie_supported(OUTPUT_VARIABLE pie_output LANGUAGES CXX)
+  if(CMAKE_CXX_LINK_PIE_SUPPORTED)
+    target_compile_options(tavolozza_hardening INTERFACE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    if(NOT TAVOLOZZA_STATIC AND NOT " ${CMAKE_EXE_LINKER_FLAGS} " MATCHES " -static(-pie)? ")
+      target_link_options(tavolozza_hardening INTERFACE ${CMAKE_CXX_LINK_OPTIONS_PIE})
     endif()
+  else()
+    message(STATUS "Programs are not built as PIEs: ${pie_output}")
   endif()
 
   check_linker_flag(CXX "LINKER:-z,relro,-z,now" TAVOLOZZA_HAVE_RELRO_NOW)

@@ -18,19 +18,27 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Linked statically, the programs need no libraries of the target at run
 # time, so the emulator runs them without a sysroot. -DTAVOLOZZA_STATIC=OFF
-# links them against the target's C library, as a .deb wants. They are
-# static PIEs, loaded at a random address, where the target's C library has
-# the start file for that (rcrt1.o); file(1) says "static-pie linked" of
-# those.
-if(NOT DEFINED TAVOLOZZA_STATIC OR TAVOLOZZA_STATIC)
+# at the first configure links them against the target's C library, as a
+# .deb wants. They are static PIEs, loaded at a random address, where the
+# target's C library has the start file for that (rcrt1.o). What file(1)
+# must say follows the link flags the tree has: once configured, those in
+# its cache.
+if(DEFINED CACHE{CMAKE_EXE_LINKER_FLAGS})
+  set(link_flags "${CMAKE_EXE_LINKER_FLAGS}")
+elseif(NOT DEFINED TAVOLOZZA_STATIC OR TAVOLOZZA_STATIC)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=rcrt1.o
     OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
   if(IS_ABSOLUTE "${start_file}")
     set(CMAKE_EXE_LINKER_FLAGS_INIT -static-pie)
-    string(REPLACE "statically linked" "static-pie linked" TAVOLOZZA_FILE_SAYS "${TAVOLOZZA_FILE_SAYS}")
   else()
     set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
   endif()
+  set(link_flags ${CMAKE_EXE_LINKER_FLAGS_INIT})
+endif()
+if(" ${link_flags} " MATCHES " -static-pie ")
+  string(REPLACE "statically linked" "static-pie linked" TAVOLOZZA_FILE_SAYS "${TAVOLOZZA_FILE_SAYS}")
+elseif(NOT " ${link_flags} " MATCHES " -static ")
+  string(REPLACE "statically linked" "dynamically linked" TAVOLOZZA_FILE_SAYS "${TAVOLOZZA_FILE_SAYS}")
 endif()
 
 if(tavolozza_emulator)
