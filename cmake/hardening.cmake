@@ -7,8 +7,11 @@
 # every function that keeps an array or takes a local's address; glibc's
 # checked string and memory calls where the compiler optimises (they need
 # the optimiser's object sizes, and a sanitizer replaces those calls with
-# its own); on x86, the control-flow protection note and end-branch
-# instructions, which the kernel and the processor enforce where they can.
+# its own); on x86, end-branch instructions and the control-flow protection
+# note, which the kernel and the processor enforce where they can. The
+# linker gives the program that note only when every object it links
+# carries it, the C library's start files included (where those lack it,
+# linking with -Wl,-z,cet-report=warning names them).
 # Windows (mingw-w64): ASLR, NX and, for the 64-bit program, 64-bit ASLR.
 #
 # Each claim is checked on the built program:
