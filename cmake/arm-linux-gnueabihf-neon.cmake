@@ -4,5 +4,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/arm-linux-gnueabihf.cmake)
 set(CMAKE_C_FLAGS_INIT -mfpu=neon)
 set(CMAKE_CXX_FLAGS_INIT -mfpu=neon)
-set(tavolozza_scan_processors "")  # nothing is chosen; without NEON it cannot run
+# Nothing is chosen, and without NEON it cannot run.
+set(tavolozza_scan_processors "")
+set(tavolozza_scan_expected "")
 unset(TAVOLOZZA_DEB_ARCH)  # released as a .tar.gz only: the .deb for armhf is the plain build

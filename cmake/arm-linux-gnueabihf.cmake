@@ -10,4 +10,5 @@ set(TAVOLOZZA_DEB_ARCH armhf)
 # no NEON and NEON instructions trap on it; the Cortex-A15 has NEON.
 set(tavolozza_scan_emulator qemu-arm)
 set(tavolozza_scan_processors "cortex-r5f=word;cortex-a15=neon")
+set(tavolozza_scan_expected neon)  # on qemu-arm's own processor, which has NEON
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu.cmake)

@@ -1,7 +1,14 @@
 # The scans held to the byte loop, in every build, the cross ones included.
+# A target whose emulator's own processor the test cannot ask names the
+# scan chosen there in its toolchain file (tavolozza_scan_expected).
 add_executable(scan_test scan_test.cpp)
 target_link_libraries(scan_test PRIVATE tavolozza_core tavolozza_options GTest::gtest_main)
-gtest_discover_tests(scan_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+if(CMAKE_CROSSCOMPILING AND tavolozza_scan_expected)
+  gtest_discover_tests(scan_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TAVOLOZZA_EXPECT_SCAN=${tavolozza_scan_expected}")
+else()
+  gtest_discover_tests(scan_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endif()
 
 # The scan tests and the listing's on a processor `model` of qemu's
 # user-mode `emulator` (a model and the features taken from it:
