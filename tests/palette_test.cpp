@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <cstdlib>  // mkdtemp, where the system has it
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +16,6 @@
 #include <system_error>
 #include <tuple>
 #include <vector>
-
-#ifndef _WIN32
-#include <stdlib.h>  // mkdtemp
-#endif
 
 #include "palette.hpp"
 #include "system.hpp"
