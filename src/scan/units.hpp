@@ -8,27 +8,23 @@
 
 #include "scan/has.hpp"
 
-namespace tavolozza::scan {
-
 #ifdef TAVOLOZZA_SCAN_AVX2
-namespace avx2 {
+namespace tavolozza::scan::avx2 {
 const char* find_separator(const char* p, const char* end) noexcept;
 const char* skip_separators(const char* p, const char* end) noexcept;
-}  // namespace avx2
+}  // namespace tavolozza::scan::avx2
 #endif
 
 #ifdef TAVOLOZZA_SCAN_SSE2
-namespace sse2 {
+namespace tavolozza::scan::sse2 {
 const char* find_separator(const char* p, const char* end) noexcept;
 const char* skip_separators(const char* p, const char* end) noexcept;
-}  // namespace sse2
+}  // namespace tavolozza::scan::sse2
 #endif
 
 #ifdef TAVOLOZZA_SCAN_NEON
-namespace neon {
+namespace tavolozza::scan::neon {
 const char* find_separator(const char* p, const char* end) noexcept;
 const char* skip_separators(const char* p, const char* end) noexcept;
-}  // namespace neon
+}  // namespace tavolozza::scan::neon
 #endif
-
-}  // namespace tavolozza::scan
