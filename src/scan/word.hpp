@@ -64,6 +64,12 @@ template <typename Word> struct bytes {
     {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
         return leading_zeros<8 * sizeof(Word)>(bits) / 8U;
+#elif defined(__riscv) && !defined(__riscv_zbb)
+        // No instruction counts trailing zeros, and GCC calls a library
+        // function for it: the bytes before the first hit, 0x01 each, are
+        // summed into the top byte by a multiply.
+        const Word before = ((bits & (Word{0} - bits)) >> 7U) - 1U;
+        return static_cast<unsigned>(((before & ones) * ones) >> (8U * (sizeof(Word) - 1U)));
 #else
         if constexpr (sizeof(Word) > sizeof(unsigned)) {
             return lowest_bit(static_cast<unsigned long long>(bits)) / 8U;
