@@ -26,7 +26,8 @@ function(describe name toolchain)
       set(release win32)
     endif()
   else()
-    # A variant of a target (armhf-neon) is released as its triplet and the variant.
+    # A variant of a target, named as the target, a dash and a word, is
+    # released as its triplet, a dash and that word.
     set(release ${tavolozza_triplet})
     if(name MATCHES "-(.+)$")
       string(APPEND release "-${CMAKE_MATCH_1}")
