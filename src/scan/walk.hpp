@@ -37,19 +37,14 @@ static inline unsigned lowest_bit(unsigned long long bits) noexcept
     unsigned long index = 0;
     _BitScanForward64(&index, bits);
     return static_cast<unsigned>(index);
-#elif defined(_MSC_VER) || (defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ < 8)
-    // 32-bit targets have no 64-bit bit scan (GCC calls a library function
-    // for one): a half at a time.
-    const auto low = static_cast<unsigned>(bits & 0xffffffffU);
-    return low != 0 ? lowest_bit(low) : 32U + lowest_bit(static_cast<unsigned>(bits >> 32U));
-#elif defined(__GNUC__) || defined(__clang__)
+#elif (defined(__GNUC__) || defined(__clang__)) && !defined(_MSC_VER)                              \
+    && !(defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ < 8)
     return static_cast<unsigned>(__builtin_ctzll(bits));
 #else
-    unsigned index = 0;
-    for (; (bits & 1U) == 0; bits >>= 1U) {
-        ++index;
-    }
-    return index;
+    // 32-bit targets have no 64-bit bit scan (GCC calls a library function
+    // for one), and other compilers no builtin: a half at a time.
+    const auto low = static_cast<unsigned>(bits & 0xffffffffU);
+    return low != 0 ? lowest_bit(low) : 32U + lowest_bit(static_cast<unsigned>(bits >> 32U));
 #endif
 }
 
