@@ -86,7 +86,8 @@ struct Options {
     Stdout out = Stdout::File;
     std::string stdin_bytes;
     rlim_t address_space = RLIM_INFINITY;
-    std::vector<std::string> prefix;                       // a command to run the program under
+    rlim_t file_size = RLIM_INFINITY;  // what any file the program writes may grow to
+    std::vector<std::string> prefix;   // a command to run the program under
     std::vector<std::pair<std::string, std::string>> env;  // set for the program only
 };
 
@@ -256,6 +257,8 @@ protected:
             (void)signal(SIGPIPE, SIG_DFL);
             const rlimit limit{o.address_space, o.address_space};
             setrlimit(RLIMIT_AS, &limit);
+            const rlimit file_limit{o.file_size, o.file_size};
+            setrlimit(RLIMIT_FSIZE, &file_limit);
             if (chdir(run_dir.c_str()) != 0) {
                 _exit(126);
             }
@@ -405,7 +408,8 @@ TEST_F(Program, WritesAnEntryOfSeveralMegabytesWhole)
     EXPECT_EQ(r.out, as_written("prima\n" + big + "\ndopo\n"));
 }
 
-// The output failing in any of these ways is no reason to crash or to speak.
+// The output failing in any of these ways is no reason to crash or to speak:
+// full, closed, a pipe with no reader, a file at its size limit.
 TEST_F(Program, EndsNormallyWhenStandardOutputFails)
 {
     std::string palette;
@@ -413,57 +417,99 @@ TEST_F(Program, EndsNormallyWhenStandardOutputFails)
         palette += "colore" + std::to_string(i) + '\n';
     }
     write_palette(palette);
-    for (const Stdout out : {Stdout::DevFull, Stdout::Closed, Stdout::BrokenPipe}) {
-        Options o;
-        o.out = out;
+    std::vector<Options> outputs(4);
+    outputs[0].out = Stdout::DevFull;
+    outputs[1].out = Stdout::Closed;
+    outputs[2].out = Stdout::BrokenPipe;
+    outputs[3].file_size = 10000;
+    for (const Options& o : outputs) {
         const Result r = run(o);
-        SCOPED_TRACE(static_cast<int>(out));
+        SCOPED_TRACE(o.file_size != RLIM_INFINITY ? 4 : static_cast<int>(o.out));
         expect_clean_exit(r);
     }
 }
 
 // Once standard output has failed, nothing more is written, however many
-// entries follow: one failed write in all, and the file is still read to
-// its end. A write made again for every entry would cost a run of
-// `| head -1` millions of calls.
-TEST_F(Program, AFailedWriteIsTheLast)
+// entries follow: one failed write in all, the last write made, and the
+// file is still read to its end. A write made again for every entry would
+// cost a run of `| head -1` millions of calls. An output file that reaches
+// its size limit (ulimit -f) fails the same way: the kernel's SIGXFSZ,
+// whose default is to kill, must not end the program.
+struct FailedOutput {
+    const char* name;
+    Stdout out;
+    const char* file_size;  // the output file's size limit, for prlimit; null for none
+};
+
+const FailedOutput kFailedOutputs[] = {
+    {"DevFull", Stdout::DevFull, nullptr},
+    {"BrokenPipe", Stdout::BrokenPipe, nullptr},
+    {"Closed", Stdout::Closed, nullptr},
+    {"FileSizeLimit", Stdout::File, "10000"},
+};
+
+void PrintTo(const FailedOutput& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class FailedWrite : public Program, public testing::WithParamInterface<FailedOutput> {};
+
+TEST_P(FailedWrite, IsTheLast)
+{
+    const FailedOutput& c = GetParam();
     std::string palette;
+    std::string listing;
     for (int i = 0; i < 200000; ++i) {
-        palette += "colore" + std::to_string(i) + (i % 2 == 0 ? " " : "\r\n");
+        const std::string entry = "colore" + std::to_string(i);
+        palette += entry + (i % 2 == 0 ? " " : "\r\n");
+        listing += entry + '\n';
     }
     write_palette(palette);
     const std::string trace = (dir_ / "trace").string();
-    for (const Stdout out : {Stdout::DevFull, Stdout::BrokenPipe}) {
-        // -y names each descriptor's file, to tell the palette's reads apart.
-        auto o = under_strace({"-y", "-o", trace, "-e", "trace=read,write", "-e", "signal=none"});
-        if (!o) {
-            GTEST_SKIP() << "needs strace and a program that is not run by wine";
+    // -y names each descriptor's file, to tell the palette's reads apart.
+    auto o = under_strace({"-y", "-o", trace, "-e", "trace=read,write", "-e", "signal=none"});
+    if (!o) {
+        GTEST_SKIP() << "needs strace and a program that is not run by wine";
+    }
+    o->out = c.out;
+    if (c.file_size != nullptr) {
+        // Set in the traced process alone: strace's own trace is larger.
+        o->prefix.insert(o->prefix.end(), {"prlimit", "--fsize="s + c.file_size, "--"});
+    }
+    const Result r = run(*o);
+    expect_clean_exit(r);
+    int writes = 0;
+    int failed = 0;
+    std::uint64_t read_bytes = 0;
+    std::string last_read;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const std::string result = line.substr(line.rfind(" = ") + 3);
+        if (line.rfind("write(1<", 0) == 0) {
+            ++writes;
+            EXPECT_EQ(failed, 0) << "a write after the failed one: " << line;
+            failed += result.rfind("-1", 0) == 0 ? 1 : 0;
+        } else if (line.rfind("read(", 0) == 0
+                   && line.find("tavolozza.txt>") != std::string::npos) {
+            read_bytes += std::stoull(result);
+            last_read = result;
         }
-        o->out = out;
-        const Result r = run(*o);
-        SCOPED_TRACE(out == Stdout::DevFull ? "/dev/full" : "a pipe with no reader");
-        expect_clean_exit(r);
-        int writes = 0;
-        std::uint64_t read_bytes = 0;
-        std::string last_read;
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);) {
-            const std::string result = line.substr(line.rfind(" = ") + 3);
-            if (line.rfind("write(1<", 0) == 0) {
-                ++writes;
-                EXPECT_EQ(result.substr(0, 2), "-1") << line;
-            } else if (line.rfind("read(", 0) == 0
-                       && line.find("tavolozza.txt>") != std::string::npos) {
-                read_bytes += std::stoull(result);
-                last_read = result;
-            }
-        }
+    }
+    EXPECT_EQ(failed, 1) << writes << " writes";
+    EXPECT_EQ(read_bytes, palette.size()) << "the file read to its end";
+    EXPECT_EQ(last_read, "0") << "the end of the file seen";
+    if (c.file_size != nullptr) {
+        // The write that crossed the limit went as far as it allowed.
+        EXPECT_EQ(as_written(listing).compare(0, r.out.size(), r.out), 0);
+        EXPECT_EQ(r.out.size(), std::stoull(c.file_size));
+    } else {
         EXPECT_EQ(writes, 1);
-        EXPECT_EQ(read_bytes, palette.size()) << "the file read to its end";
-        EXPECT_EQ(last_read, "0") << "the end of the file seen";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Program, FailedWrite, testing::ValuesIn(kFailedOutputs),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Waits up to `seconds` for `want` more bytes on `fd`; returns what came.
 std::string read_some(int fd, std::size_t want, int seconds)
