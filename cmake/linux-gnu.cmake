@@ -17,12 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Linked statically, the programs need no libraries of the target at run
-# time, so the emulator runs them without a sysroot. -DTAVOLOZZA_STATIC=OFF
-# at the first configure links them against the target's C library, as a
-# .deb wants. They are static PIEs, loaded at a random address, where the
-# target's C library has the start file for that (rcrt1.o). What file(1)
-# must say follows the link flags the tree has: once configured, those in
-# its cache.
+# time. -DTAVOLOZZA_STATIC=OFF at the first configure links them against
+# the target's C library, as a .deb wants, which the emulator finds in the
+# toolchain's root (below). Static, they are static PIEs, loaded at a
+# random address, where the target's C library has the start file for that
+# (rcrt1.o). What file(1) must say follows the link flags the tree has:
+# once configured, those in its cache.
 if(DEFINED CACHE{CMAKE_EXE_LINKER_FLAGS})
   set(link_flags "${CMAKE_EXE_LINKER_FLAGS}")
 elseif(NOT DEFINED TAVOLOZZA_STATIC OR TAVOLOZZA_STATIC)
@@ -41,9 +41,15 @@ elseif(NOT " ${link_flags} " MATCHES " -static ")
   string(REPLACE "statically linked" "dynamically linked" TAVOLOZZA_FILE_SAYS "${TAVOLOZZA_FILE_SAYS}")
 endif()
 
+# qemu finds a dynamically linked program's loader and libraries, the
+# target's, in the toolchain's root (/usr/<triplet>/lib), given it with -L;
+# a static program opens none there. The options go with every qemu that
+# runs the tree's programs (tavolozza_scan_emulator's too).
+set(tavolozza_emulator_options -L /usr/${tavolozza_triplet})
 if(tavolozza_emulator)
   find_program(TAVOLOZZA_EMULATOR_${CMAKE_SYSTEM_PROCESSOR} ${tavolozza_emulator})
   if(TAVOLOZZA_EMULATOR_${CMAKE_SYSTEM_PROCESSOR})
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TAVOLOZZA_EMULATOR_${CMAKE_SYSTEM_PROCESSOR}})
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${TAVOLOZZA_EMULATOR_${CMAKE_SYSTEM_PROCESSOR}} ${tavolozza_emulator_options})
   endif()
 endif()
