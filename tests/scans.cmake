@@ -18,9 +18,10 @@ endif()
 # the test is told which scan that is.
 function(scans_on_processor emulator model scan)
   string(REGEX REPLACE ",.*" "" cpu "${model}")
-  add_test(NAME cpu-${cpu}:scan_test COMMAND ${emulator} -cpu ${model} $<TARGET_FILE:scan_test>)
+  add_test(NAME cpu-${cpu}:scan_test
+    COMMAND ${emulator} ${tavolozza_emulator_options} -cpu ${model} $<TARGET_FILE:scan_test>)
   add_test(NAME cpu-${cpu}:palette_test
-    COMMAND ${emulator} -cpu ${model} $<TARGET_FILE:palette_test>)
+    COMMAND ${emulator} ${tavolozza_emulator_options} -cpu ${model} $<TARGET_FILE:palette_test>)
   set_tests_properties(cpu-${cpu}:scan_test PROPERTIES ENVIRONMENT "TAVOLOZZA_EXPECT_SCAN=${scan}")
 endfunction()
 
