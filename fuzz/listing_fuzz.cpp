@@ -1,8 +1,16 @@
-// Feeds arbitrary bytes to the listing in reads whose lengths the fuzzer
-// chooses, through writes it cuts short, interrupts or finds full, and
-// aborts on any difference from a plain byte-by-byte lister. Every scan the
-// build has and the processor runs is walked over the same bytes and held
-// to the plain byte loop, with the fuzzer's bytes past the end.
+// Feeds arbitrary bytes to the listing as a script says, and aborts on
+// anything a plain byte-by-byte lister would not have done. The reads hand
+// out pieces, as a pipe would: some a chunk repeated into megabytes, some
+// interrupted first, the last perhaps failing for good. The writes are cut
+// short, interrupted or find the output full, and one may fail for good.
+// Every scan the build has and the processor runs is walked over the same
+// bytes, their first 64 KiB, and held to the plain byte loop, with the
+// fuzzer's bytes past the end.
+//
+// The fuzzer's bytes, as FuzzedDataProvider takes them: from the back, the
+// writes' script (8 bytes), how a write fails for good and which call it is
+// (a byte each), then for each step of the input its kind and the length of
+// its bytes (and a repeat's count), the bytes themselves from the front.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -11,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "palette.hpp"
@@ -18,84 +27,213 @@
 
 namespace {
 
-bool is_white(char c)
+// What the listing's reads ask for: 64 KiB until one brings more than half
+// of that, 1 MiB from then on and once the output has failed; each lands at
+// the input's position within a page.
+constexpr std::size_t first_read = std::size_t{64} << 10;
+constexpr std::size_t full_read = std::size_t{1} << 20;
+constexpr std::size_t page = 4096;
+// Repeats stop here: entries over several 1 MiB reads, in a run of tens of
+// milliseconds.
+constexpr std::size_t longest_input = std::size_t{4} << 20;
+// The scans are walked over this much of the input: past it, a repeat only
+// makes the same walk longer.
+constexpr std::size_t walked = std::size_t{64} << 10;
+
+// The byte loops that check the listing are kept out of the fuzzer's
+// coverage: a comparison traced for each byte of a repeat would cost more
+// than all the rest, and their paths tell nothing of the listing's.
+#ifdef __clang__
+#define UNTRACED __attribute__((no_sanitize("coverage")))
+#else
+#define UNTRACED
+#endif
+
+void check(bool holds)
+{
+    if (!holds) {
+        std::abort();
+    }
+}
+
+UNTRACED bool is_white(char c)
 {
     return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ';
 }
 
-std::string reference(const std::string& input)
+// The listing of `input`, the entry open at its end kept or dropped.
+UNTRACED std::string reference(const std::string& input, bool open_entry_kept)
 {
     std::string out;
-    std::string entry;
-    for (const char c : input) {
-        if (is_white(c)) {
-            if (!entry.empty()) {
-                out += entry;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (is_white(input[i])) {
+            if (i > start) {
+                out.append(input, start, i - start);
                 out += '\n';
-                entry.clear();
             }
-        } else {
-            entry += c;
+            start = i + 1;
         }
     }
-    if (!entry.empty()) {
-        out += entry;
+    if (open_entry_kept && input.size() > start) {
+        out.append(input, start, input.size() - start);
         out += '\n';
     }
     return out;
 }
 
-// Hands out one piece per read, as a pipe would; each write takes what its
-// script says, and nothing the output refuses for a moment may be lost.
-class Pieces final : public tavolozza::io {
+// One step of the input: the bytes up to `end`, handed out in reads of at
+// most what the listing asks for, or a read that fails.
+struct Step {
+    enum Kind { bytes, interrupted, failed } kind;
+    std::size_t end;
+};
+
+// How the write that fails for good fails.
+enum class Failure { none, broken_pipe, no_space, nothing_taken, cannot_wait };
+
+Failure failure_of(std::uint8_t byte)
+{
+    switch (byte % 8) {
+    case 4:
+        return Failure::broken_pipe;
+    case 5:
+        return Failure::no_space;
+    case 6:
+        return Failure::nothing_taken;
+    case 7:
+        return Failure::cannot_wait;
+    default:
+        return Failure::none;
+    }
+}
+
+// Plays the input's steps to the reads and the script to the writes, and
+// holds each call to what the listing may do at that point. A write after
+// the failed one would be taken, but none may come.
+class Script final : public tavolozza::io {
 public:
-    Pieces(std::vector<std::string> pieces, std::uint64_t script)
-        : pieces_(std::move(pieces)), script_(script)
+    Script(std::string input, std::vector<Step> steps, std::string expected, std::uint64_t writes,
+           Failure failure, std::size_t fail_at)
+        : input_(std::move(input)), steps_(std::move(steps)), expected_(std::move(expected)),
+          line_end_(expected_.find('\n')), writes_(writes), failure_(failure), fail_at_(fail_at)
     {
     }
-    std::string text;
 
+    // No read after the end or a failed read, each of the size the listing
+    // asks for then, in step with the input.
     std::ptrdiff_t read(char* buf, std::size_t size) override
     {
-        while (next_ < pieces_.size() && pieces_[next_].empty()) {
+        check(!read_ended_);
+        check(size == (long_reads_ || failed_ ? full_read : first_read));
+        check(reinterpret_cast<std::uintptr_t>(buf) % page == at_ % page);
+        while (next_ < steps_.size() && steps_[next_].kind == Step::bytes
+               && steps_[next_].end == at_) {
             ++next_;
         }
-        if (next_ == pieces_.size()) {
+        if (next_ == steps_.size()) {
+            read_ended_ = true;
             return 0;
         }
-        std::string& piece = pieces_[next_];
-        const std::size_t n = std::min(size, piece.size());
-        std::copy_n(piece.data(), n, buf);
-        piece.erase(0, n);
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-    std::ptrdiff_t write(const char* buf, std::size_t size) override
-    {
-        const auto step = static_cast<unsigned>(script_ & 7U);
-        script_ = (script_ >> 3U) | (script_ << 61U);
-        if (step == 1 || step == 2) {
-            errno = step == 1 ? EINTR : EAGAIN;
+        const Step& step = steps_[next_];
+        if (step.kind != Step::bytes) {
+            ++next_;
+            read_ended_ = step.kind == Step::failed;
+            errno = read_ended_ ? EIO : EINTR;
             return -1;
         }
-        const std::size_t n = step == 3 ? std::min<std::size_t>(size, 1 + (script_ & 15U)) : size;
-        text.append(buf, n);
+        const std::size_t n = std::min(size, step.end - at_);
+        std::copy_n(input_.data() + at_, n, buf);
+        at_ += n;
+        long_reads_ = long_reads_ || n > size / 2;
         return static_cast<std::ptrdiff_t>(n);
     }
 
-    bool wait_writable() override { return true; }
+    // No write after the failed one, nor on a full output not waited for;
+    // each asks for the rest of the line the listing is at, and what it
+    // takes is the reference's next bytes.
+    std::ptrdiff_t write(const char* buf, std::size_t size) override
+    {
+        check(!failed_ && !must_wait_ && written_ < expected_.size());
+        if (written_ > line_end_) {
+            line_end_ = expected_.find('\n', written_);
+        }
+        check(size == line_end_ + 1 - written_);
+        const auto step = static_cast<unsigned>(writes_ & 7U);
+        writes_ = (writes_ >> 3U) | (writes_ << 61U);
+        if (calls_++ == fail_at_ && failure_ != Failure::none) {
+            return fail();
+        }
+        if (step == 1 || step == 2) {
+            errno = step == 1 ? EINTR : EAGAIN;
+            must_wait_ = step == 2;
+            return -1;
+        }
+        const std::size_t n = step == 3 ? std::min<std::size_t>(size, 1 + (writes_ & 15U)) : size;
+        check(expected_.compare(written_, n, buf, n) == 0);
+        written_ += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+    bool wait_writable() override
+    {
+        check(must_wait_);
+        must_wait_ = false;
+        failed_ = cannot_wait_;
+        return !failed_;
+    }
+
+    // The input read to its end, or to its failed read; the whole reference
+    // written, or its start up to a write that failed.
+    void check_done() const
+    {
+        check(read_ended_);
+        check(failed_ || written_ == expected_.size());
+    }
 
 private:
-    std::vector<std::string> pieces_;
+    std::ptrdiff_t fail()
+    {
+        switch (failure_) {
+        case Failure::nothing_taken:
+            failed_ = true;
+            return 0;
+        case Failure::cannot_wait:
+            must_wait_ = true;
+            cannot_wait_ = true;
+            errno = EAGAIN;
+            return -1;
+        default:
+            failed_ = true;
+            errno = failure_ == Failure::broken_pipe ? EPIPE : ENOSPC;
+            return -1;
+        }
+    }
+
+    std::string input_;
+    std::vector<Step> steps_;
     std::size_t next_ = 0;
-    std::uint64_t script_;
+    std::size_t at_ = 0;
+    bool long_reads_ = false;
+    bool read_ended_ = false;
+
+    std::string expected_;
+    std::size_t written_ = 0;
+    std::size_t line_end_;
+    std::uint64_t writes_;
+    Failure failure_;
+    std::size_t fail_at_;
+    std::size_t calls_ = 0;
+    bool must_wait_ = false;
+    bool cannot_wait_ = false;
+    bool failed_ = false;
 };
 
 using Scan = tavolozza::scan::function;
 
 // Walks [p, end) from entry to run to entry with `find` and `skip`, and
 // checks each stop against the byte loop.
-void walk(const char* p, const char* end, Scan find, Scan skip)
+UNTRACED void walk(const char* p, const char* end, Scan find, Scan skip)
 {
     for (bool in_entry = p != end && !is_white(*p); p != end; in_entry = !in_entry) {
         const char* expected = p;
@@ -103,9 +241,7 @@ void walk(const char* p, const char* end, Scan find, Scan skip)
             ++expected;
         }
         const char* got = in_entry ? find(p, end) : skip(p, end);
-        if (got != expected) {
-            std::abort();
-        }
+        check(got == expected);
         p = got;
     }
 }
@@ -115,30 +251,57 @@ void walk(const char* p, const char* end, Scan find, Scan skip)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider provider(data, size);
-    const auto script = provider.ConsumeIntegral<std::uint64_t>();
-    std::vector<std::string> pieces;
+    const auto writes = provider.ConsumeIntegral<std::uint64_t>();
+    const Failure failure = failure_of(provider.ConsumeIntegral<std::uint8_t>());
+    const std::size_t fail_at = provider.ConsumeIntegral<std::uint8_t>();
+
+    // Each step by its first byte: below 200 a piece of up to 300 bytes;
+    // below 224 that piece repeated 2 to 2^22 times, the count's order of
+    // magnitude drawn first so that most repeats stay short; below 240 an
+    // interrupted read; else a failed one, which is the last.
     std::string input;
-    while (provider.remaining_bytes() > 0) {
-        const auto length = provider.ConsumeIntegralInRange<std::size_t>(0, 300);
-        pieces.push_back(provider.ConsumeBytesAsString(length));
-        input += pieces.back();
-    }
-    Pieces io(std::move(pieces), script);
-    tavolozza::list(io);
-    if (io.text != reference(input)) {
-        std::abort();
+    std::vector<Step> steps;
+    bool read_fails = false;
+    while (provider.remaining_bytes() > 0 && !read_fails) {
+        const auto kind = provider.ConsumeIntegral<std::uint8_t>();
+        if (kind >= 224) {
+            read_fails = kind >= 240;
+            steps.push_back({read_fails ? Step::failed : Step::interrupted, input.size()});
+            continue;
+        }
+        const std::string chunk =
+            provider.ConsumeBytesAsString(provider.ConsumeIntegralInRange<std::size_t>(0, 300));
+        std::size_t times = 1;
+        if (kind >= 200 && !chunk.empty()) {
+            const auto bits = provider.ConsumeIntegralInRange<unsigned>(1, 22);
+            times = provider.ConsumeIntegralInRange<std::size_t>(2, std::size_t{1} << bits);
+            const std::size_t room = longest_input - std::min(input.size(), longest_input);
+            times = std::min(times, room / chunk.size());
+        }
+        input.reserve(input.size() + times * chunk.size());
+        for (std::size_t i = 0; i < times; ++i) {
+            input += chunk;
+        }
+        steps.push_back({Step::bytes, input.size()});
     }
 
-    // The input again, followed by what the scans may read past its end:
-    // the input's own bytes from the front, so they vary with it.
-    std::string padded = input;
+    // The input's start again, followed by what the scans may read past its
+    // end: the input's own bytes from the front, so they vary with it.
+    const std::size_t length = std::min(input.size(), walked);
+    std::string padded = input.substr(0, length);
     for (std::size_t i = 0; i < tavolozza::scan::overread; ++i) {
         padded += input.empty() ? ' ' : input[i % input.size()];
     }
-    const char* const end = padded.data() + input.size();
+
+    std::string expected = reference(input, !read_fails);
+    Script io(std::move(input), std::move(steps), std::move(expected), writes, failure, fail_at);
+    tavolozza::list(io);
+    io.check_done();
+
+    const char* const end = padded.data() + length;
     // From the start, and from an offset the fuzzer chose.
-    for (const std::size_t from : {std::size_t{0}, static_cast<std::size_t>(script % 67)}) {
-        const char* const p = padded.data() + std::min(from, input.size());
+    for (const std::size_t from : {std::size_t{0}, static_cast<std::size_t>(writes % 67)}) {
+        const char* const p = padded.data() + std::min(from, length);
         for (std::size_t k = 0; k < tavolozza::scan::kernel_count; ++k) {
             const auto& kernel = tavolozza::scan::kernels[k];
             if (kernel.runs_here) {
