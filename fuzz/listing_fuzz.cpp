@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -286,11 +287,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The input's start again, followed by what the scans may read past its
-    // end: the input's own bytes from the front, so they vary with it.
+    // end: the input's own bytes from the front, so they vary with it. An
+    // allocation of exactly that size, so that AddressSanitizer stops a scan
+    // that reads further.
     const std::size_t length = std::min(input.size(), walked);
-    std::string padded = input.substr(0, length);
-    for (std::size_t i = 0; i < tavolozza::scan::overread; ++i) {
-        padded += input.empty() ? ' ' : input[i % input.size()];
+    const std::size_t readable = length + tavolozza::scan::overread;
+    const auto padded = std::make_unique<char[]>(readable);
+    std::copy_n(input.data(), length, padded.get());
+    for (std::size_t i = length; i < readable; ++i) {
+        padded[i] = input.empty() ? ' ' : input[(i - length) % input.size()];
     }
 
     std::string expected = reference(input, !read_fails);
@@ -298,10 +303,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tavolozza::list(io);
     io.check_done();
 
-    const char* const end = padded.data() + length;
+    const char* const end = padded.get() + length;
     // From the start, and from an offset the fuzzer chose.
     for (const std::size_t from : {std::size_t{0}, static_cast<std::size_t>(writes % 67)}) {
-        const char* const p = padded.data() + std::min(from, length);
+        const char* const p = padded.get() + std::min(from, length);
         for (std::size_t k = 0; k < tavolozza::scan::kernel_count; ++k) {
             const auto& kernel = tavolozza::scan::kernels[k];
             if (kernel.runs_here) {

@@ -253,8 +253,10 @@ protected:
                 close(pipe_fds[1]);
                 break;
             }
-            // The program must guard itself against SIGPIPE, not inherit that.
+            // The program must guard itself against SIGPIPE and SIGXFSZ, not
+            // inherit that: an ignored signal stays ignored across exec.
             (void)signal(SIGPIPE, SIG_DFL);
+            (void)signal(SIGXFSZ, SIG_DFL);
             const rlimit limit{o.address_space, o.address_space};
             setrlimit(RLIMIT_AS, &limit);
             const rlimit file_limit{o.file_size, o.file_size};
@@ -444,6 +446,7 @@ struct FailedOutput {
 const FailedOutput kFailedOutputs[] = {
     {"DevFull", Stdout::DevFull, nullptr},
     {"BrokenPipe", Stdout::BrokenPipe, nullptr},
+    // The palette then opens as descriptor 1, where each write fails (EBADF).
     {"Closed", Stdout::Closed, nullptr},
     {"FileSizeLimit", Stdout::File, "10000"},
 };
@@ -469,8 +472,9 @@ TEST_P(FailedWrite, IsTheLast)
     const std::string trace = (dir_ / "trace").string();
     // -y names each descriptor's file, to tell the palette's reads apart.
     auto o = under_strace({"-y", "-o", trace, "-e", "trace=read,write", "-e", "signal=none"});
-    if (!o) {
-        GTEST_SKIP() << "needs strace and a program that is not run by wine";
+    if (!o || (c.file_size != nullptr && !on_path("prlimit"))) {
+        GTEST_SKIP() << "needs strace, prlimit for a size limit, and a program that is not run "
+                        "by wine";
     }
     o->out = c.out;
     if (c.file_size != nullptr) {

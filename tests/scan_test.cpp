@@ -144,10 +144,10 @@ class Block {
 public:
     Block(std::size_t from, std::size_t size, char fill)
         : front(static_cast<char*>(
-            ::operator new (kLead + from + size + overread + 1, std::align_val_t{64}))),
+            ::operator new (kLead + from + size + overread, std::align_val_t{64}))),
           p(front + kLead + from), end(p + size)
     {
-        std::fill(front, end + overread + 1, fill);
+        std::fill(front, end + overread, fill);
     }
     ~Block() { ::operator delete (front, std::align_val_t{64}); }
     Block(const Block&) = delete;
@@ -167,7 +167,7 @@ public:
     explicit Fence(std::size_t room)
     {
         const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        length_ = (kLead + room + overread + 1 + page - 1) / page * page + page;
+        length_ = (kLead + room + overread + page - 1) / page * page + page;
         void* const mapped =
             mmap(nullptr, length_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED) {
@@ -179,7 +179,7 @@ public:
             munmap(front, length_);
             throw std::runtime_error("no fence put after a block");
         }
-        end = fence - overread - 1;
+        end = fence - overread;
     }
     ~Fence() { munmap(front, length_); }
     Fence(const Fence&) = delete;
@@ -296,8 +296,8 @@ TEST_P(Scans, FindEveryPairOfByteValuesAtTheStartAndInTheFirstWholeBlock)
     EXPECT_EQ(wrong, 0);
 }
 
-// Whatever lies past the end, from a byte `overread` past it to all of
-// those bytes, and in the word before the start, a scan ends at the end:
+// Whatever lies past the end, from the last byte a scan may read there to
+// all of them, and in the word before the start, a scan ends at the end:
 // scans of every length from a start at every offset within a word, so that
 // the end falls at every offset of each unit, the listing's inline probe's
 // among them.
@@ -312,7 +312,7 @@ TEST_P(Scans, StopAtTheEndWhateverLiesPastIt)
                 Block b(from, size, n.inside);
                 std::fill(b.front, b.p, n.past);
                 // The bytes past the end of `n.past` from `d` bytes on.
-                for (std::size_t d = overread + 1;; --d) {
+                for (std::size_t d = overread;; --d) {
                     const char* const at = scan(b.p, b.end);
                     if (at != b.end && ++wrong <= 10) {
                         ADD_FAILURE() << (n.find ? "find_separator" : "skip_separators") << " over "
@@ -340,7 +340,7 @@ TEST_P(Scans, ReadNoFurtherThanOverreadPastTheEnd)
     constexpr std::size_t longest = kSpan + 128;
     const Fence fence(longest);
     for (const Neighbour& n : kNeighbours) {
-        std::fill(fence.front, fence.end + overread + 1, n.inside);
+        std::fill(fence.front, fence.end + overread, n.inside);
         const Scan scan = n.find ? t.find : t.skip;
         for (std::size_t size = 0; size <= longest; ++size) {
             EXPECT_EQ(scan(fence.end - size, fence.end), fence.end)
