@@ -419,11 +419,15 @@ TEST_F(Program, EndsNormallyWhenStandardOutputFails)
         palette += "colore" + std::to_string(i) + '\n';
     }
     write_palette(palette);
-    std::vector<Options> outputs(4);
+    std::vector<Options> outputs(3);
     outputs[0].out = Stdout::DevFull;
     outputs[1].out = Stdout::Closed;
     outputs[2].out = Stdout::BrokenPipe;
-    outputs[3].file_size = 10000;
+    // Windows has no file-size limit: under wine the host's falls on wine's
+    // own process, which the Windows program cannot guard.
+    if (!windows()) {
+        outputs.emplace_back().file_size = 10000;
+    }
     for (const Options& o : outputs) {
         const Result r = run(o);
         SCOPED_TRACE(o.file_size != RLIM_INFINITY ? 4 : static_cast<int>(o.out));
