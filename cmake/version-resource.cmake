@@ -5,7 +5,7 @@
 # machine or the moment goes in, so the program stays the same bytes.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
-# $2 as a string of a resource script, where " is doubled and \ escapes.
+# `text` as a string of a resource script, into `out`: " doubled, \ escaped.
 function(rc_string out text)
   string(REPLACE "\\" "\\\\" text "${text}")
   string(REPLACE "\"" "\"\"" text "${text}")

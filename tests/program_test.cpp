@@ -428,9 +428,9 @@ TEST_F(Program, EndsNormallyWhenStandardOutputFails)
     if (!windows()) {
         outputs.emplace_back().file_size = 10000;
     }
-    for (const Options& o : outputs) {
-        const Result r = run(o);
-        SCOPED_TRACE(o.file_size != RLIM_INFINITY ? 4 : static_cast<int>(o.out));
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const Result r = run(outputs[i]);
+        SCOPED_TRACE(i);
         expect_clean_exit(r);
     }
 }
@@ -444,15 +444,15 @@ TEST_F(Program, EndsNormallyWhenStandardOutputFails)
 struct FailedOutput {
     const char* name;
     Stdout out;
-    const char* file_size;  // the output file's size limit, for prlimit; null for none
+    std::uint64_t file_size;  // the output file's size limit, for prlimit; 0 for none
 };
 
 const FailedOutput kFailedOutputs[] = {
-    {"DevFull", Stdout::DevFull, nullptr},
-    {"BrokenPipe", Stdout::BrokenPipe, nullptr},
+    {"DevFull", Stdout::DevFull, 0},
+    {"BrokenPipe", Stdout::BrokenPipe, 0},
     // The palette then opens as descriptor 1, where each write fails (EBADF).
-    {"Closed", Stdout::Closed, nullptr},
-    {"FileSizeLimit", Stdout::File, "10000"},
+    {"Closed", Stdout::Closed, 0},
+    {"FileSizeLimit", Stdout::File, 10000},
 };
 
 void PrintTo(const FailedOutput& c, std::ostream* os)
@@ -476,14 +476,15 @@ TEST_P(FailedWrite, IsTheLast)
     const std::string trace = (dir_ / "trace").string();
     // -y names each descriptor's file, to tell the palette's reads apart.
     auto o = under_strace({"-y", "-o", trace, "-e", "trace=read,write", "-e", "signal=none"});
-    if (!o || (c.file_size != nullptr && !on_path("prlimit"))) {
+    if (!o || (c.file_size != 0 && !on_path("prlimit"))) {
         GTEST_SKIP() << "needs strace, prlimit for a size limit, and a program that is not run "
                         "by wine";
     }
     o->out = c.out;
-    if (c.file_size != nullptr) {
+    if (c.file_size != 0) {
         // Set in the traced process alone: strace's own trace is larger.
-        o->prefix.insert(o->prefix.end(), {"prlimit", "--fsize="s + c.file_size, "--"});
+        o->prefix.insert(o->prefix.end(),
+                         {"prlimit", "--fsize=" + std::to_string(c.file_size), "--"});
     }
     const Result r = run(*o);
     expect_clean_exit(r);
@@ -507,10 +508,10 @@ TEST_P(FailedWrite, IsTheLast)
     EXPECT_EQ(failed, 1) << writes << " writes";
     EXPECT_EQ(read_bytes, palette.size()) << "the file read to its end";
     EXPECT_EQ(last_read, "0") << "the end of the file seen";
-    if (c.file_size != nullptr) {
+    if (c.file_size != 0) {
         // The write that crossed the limit went as far as it allowed.
         EXPECT_EQ(as_written(listing).compare(0, r.out.size(), r.out), 0);
-        EXPECT_EQ(r.out.size(), std::stoull(c.file_size));
+        EXPECT_EQ(r.out.size(), c.file_size);
     } else {
         EXPECT_EQ(writes, 1);
     }
