@@ -1,5 +1,7 @@
 # Read by cpack for each package it makes, once the program is built.
 if(CPACK_GENERATOR STREQUAL "DEB")
+  # The .deb takes the install component of Debian's papers alone.
+  set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TAVOLOZZA_DEB_PROJECTS}")
   # The .deb depends on the C library at least as new as the newest symbol
   # version the program uses, as dpkg-shlibdeps would say for the host's own.
   execute_process(COMMAND ${CPACK_TAVOLOZZA_OBJDUMP} -T ${CPACK_TAVOLOZZA_PROGRAM}

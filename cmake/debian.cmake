@@ -1,11 +1,21 @@
 # Debian's papers for the .deb, made from the project's own at configure
 # time: the machine-readable copyright file from LICENSE and the native
 # package's changelog from CHANGELOG.md; the build compresses the changelog
-# and the man page with gzip -9n, as Debian ships them.
+# and the man page with gzip -9n, as Debian ships them. They go into
+# papers/ of the build tree, a name no packaging tool owns (debian/ would be
+# a packager's own in a tree configured in its sources), and each is
+# written only when its text changes, so that the build remakes what is
+# made from it only then.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-set(debian_dir ${PROJECT_BINARY_DIR}/debian)
-file(MAKE_DIRECTORY ${debian_dir})
+set(papers_dir ${PROJECT_BINARY_DIR}/papers)
+file(MAKE_DIRECTORY ${papers_dir})
+
+function(write_if_changed path text)
+  file(WRITE ${path}.new "${text}")
+  file(COPY_FILE ${path}.new ${path} ONLY_IF_DIFFERENT)
+  file(REMOVE ${path}.new)
+endfunction()
 
 # Continuation lines of a field start with a space; an empty line is " .".
 function(debian_field_lines out text)
@@ -20,7 +30,7 @@ string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${licence}")
 set(holders "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" permission "${licence}")
 debian_field_lines(permission "${permission}")
-file(WRITE ${debian_dir}/copyright "\
+write_if_changed(${papers_dir}/copyright "\
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${PROJECT_NAME}
 Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
@@ -101,13 +111,13 @@ foreach(n RANGE 1 ${count})
  -- ${CPACK_PACKAGE_CONTACT}  ${stamp}\n\n${changelog}")
 endforeach()
 string(REGEX REPLACE "\n\n$" "\n" changelog "${changelog}")
-file(WRITE ${debian_dir}/changelog "${changelog}")
+write_if_changed(${papers_dir}/changelog "${changelog}")
 
 find_program(GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${debian_dir}/changelog.gz
-  COMMAND ${GZIP} -9n -c ${debian_dir}/changelog > ${debian_dir}/changelog.gz
-  DEPENDS ${debian_dir}/changelog VERBATIM)
-add_custom_command(OUTPUT ${debian_dir}/tavolozza.1.gz
-  COMMAND ${GZIP} -9n -c ${tavolozza_man_page} > ${debian_dir}/tavolozza.1.gz
+add_custom_command(OUTPUT ${papers_dir}/changelog.gz
+  COMMAND ${GZIP} -9n -c ${papers_dir}/changelog > ${papers_dir}/changelog.gz
+  DEPENDS ${papers_dir}/changelog VERBATIM)
+add_custom_command(OUTPUT ${papers_dir}/tavolozza.1.gz
+  COMMAND ${GZIP} -9n -c ${tavolozza_man_page} > ${papers_dir}/tavolozza.1.gz
   DEPENDS ${tavolozza_man_page} VERBATIM)
-add_custom_target(debian_papers ALL DEPENDS ${debian_dir}/changelog.gz ${debian_dir}/tavolozza.1.gz)
+add_custom_target(debian_papers ALL DEPENDS ${papers_dir}/changelog.gz ${papers_dir}/tavolozza.1.gz)
