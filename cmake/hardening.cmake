@@ -68,23 +68,46 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Cla
   endif()
 
   # Level 3 checks sizes known only at run time as well (GCC 12, clang 9;
-  # a glibc older than 2.34 takes it as 2). A compiler may define its own
-  # level: ours replaces it, without a redefinition warning.
+  # a glibc older than 2.34 takes it as 2). A level already set stands: the
+  # packager's (Debian's -D_FORTIFY_SOURCE=2, Fedora's -Wp,-D_FORTIFY_SOURCE=...,
+  # which GCC applies after every -D and -U of ours) or the compiler's own
+  # (Ubuntu's GCC defines it when optimising). Ours goes only where neither
+  # defines it, so that no file warns of a redefinition. The check compiles
+  # with the flags in effect, asked again at every configure since they may
+  # have changed.
   if(NOT TAVOLOZZA_SANITIZE)
+    if(CMAKE_BUILD_TYPE)
+      string(TOUPPER "${CMAKE_BUILD_TYPE}" type)
+    else()
+      set(type RELEASE)
+    endif()
+    set(CMAKE_REQUIRED_FLAGS "-O2 ${CMAKE_CXX_FLAGS_${type}}")
+    set(CMAKE_REQUIRED_QUIET ON)
+    unset(TAVOLOZZA_FORTIFY_UNSET CACHE)
+    check_cxx_source_compiles([[
+      #include <cstddef>
+      #ifdef _FORTIFY_SOURCE
+      #error _FORTIFY_SOURCE is defined
+      #endif
+      int main() { return 0; }
+    ]] TAVOLOZZA_FORTIFY_UNSET)
     check_cxx_source_compiles([[
       #if !defined(__has_builtin) || !__has_builtin(__builtin_dynamic_object_size)
       #error no dynamic object sizes
       #endif
       int main() { return 0; }
     ]] TAVOLOZZA_HAVE_DYNAMIC_OBJECT_SIZE)
-    if(TAVOLOZZA_HAVE_DYNAMIC_OBJECT_SIZE)
-      set(fortify_level 3)
-    else()
-      set(fortify_level 2)
+    unset(CMAKE_REQUIRED_FLAGS)
+    unset(CMAKE_REQUIRED_QUIET)
+    if(TAVOLOZZA_FORTIFY_UNSET)
+      if(TAVOLOZZA_HAVE_DYNAMIC_OBJECT_SIZE)
+        set(fortify_level 3)
+      else()
+        set(fortify_level 2)
+      endif()
+      target_compile_definitions(tavolozza_hardening INTERFACE
+        $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=${fortify_level}>)
     endif()
-    set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
-    target_compile_options(tavolozza_hardening INTERFACE
-      $<${optimised}:-U_FORTIFY_SOURCE> $<${optimised}:-D_FORTIFY_SOURCE=${fortify_level}>)
   endif()
 
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
