@@ -4,8 +4,18 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TAVOLOZZA_DEB_PROJECTS}")
   # The .deb depends on the C library at least as new as the newest symbol
   # version the program uses, as dpkg-shlibdeps would say for the host's own.
-  execute_process(COMMAND ${CPACK_TAVOLOZZA_OBJDUMP} -T ${CPACK_TAVOLOZZA_PROGRAM}
+  # That is all it depends on, so a program that needs any other library
+  # (the C++ runtime, say, from a build with other flags) stops the package.
+  execute_process(COMMAND ${CPACK_TAVOLOZZA_OBJDUMP} -p -T ${CPACK_TAVOLOZZA_PROGRAM}
     OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "\n *NEEDED +[^\n]+" needed "${symbols}")
+  foreach(line IN LISTS needed)
+    string(REGEX REPLACE "^\n *NEEDED +" "" library "${line}")
+    if(NOT library STREQUAL "libc.so.6")
+      message(FATAL_ERROR "${CPACK_TAVOLOZZA_PROGRAM} needs ${library}, which the package's "
+        "Depends (the C library alone) does not name")
+    endif()
+  endforeach()
   string(REGEX MATCHALL "GLIBC_2\\.[0-9]+" versions "${symbols}")
   set(newest 0)
   foreach(v IN LISTS versions)
