@@ -155,6 +155,49 @@ std::string kernel_refuses(const std::string& program)
     return "";
 }
 
+// What strace says when it cannot trace even `true`, empty if it can: an
+// installed strace may still be denied ptrace, by a sandbox, a container's
+// seccomp profile, or another tracer that already holds these tests.
+std::string strace_refusal()
+{
+    int err[2] = {-1, -1};
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        return std::strerror(errno);
+    }
+    std::string words[] = {"strace", "-qq", "-o", "/dev/null", "true"};
+    char* argv[] = {words[0].data(), words[1].data(), words[2].data(),
+                    words[3].data(), words[4].data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(err[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n = 0; error == 0 && (n = read(err[0], buf, sizeof buf)) > 0;) {
+        said.append(buf, static_cast<std::size_t>(n));
+    }
+    close(err[0]);
+    if (error != 0) {
+        return std::strerror(error);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return "";
+    }
+    // Its lines, on one line.
+    std::string reason;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);) {
+        reason += (reason.empty() ? "" : "; ") + line;
+    }
+    return !reason.empty() ? reason : "strace ended with status " + std::to_string(status);
+}
+
 class Program : public testing::Test {
 protected:
     void SetUp() override
@@ -303,15 +346,25 @@ protected:
         EXPECT_EQ(r.err, "");
     }
 
-    // Options that run the program under strace with `args`, or none where
-    // strace cannot trace it. Under qemu's user-mode emulator each of the
-    // program's system calls is made by the emulator, one for one; wine's
-    // go through its server.
-    [[nodiscard]] static std::optional<Options> under_strace(const std::vector<std::string>& args)
+    // Why strace cannot watch the program's calls here; empty if it can.
+    // Under qemu's user-mode emulator each of the program's system calls is
+    // made by the emulator, one for one; wine's go through its server.
+    [[nodiscard]] static std::string strace_unusable()
     {
-        if (windows() || !on_path("strace")) {
-            return std::nullopt;
+        if (windows()) {
+            return "strace cannot watch a program run by wine, whose calls go through its server";
         }
+        if (!on_path("strace")) {
+            return "needs strace, which is not on the PATH";
+        }
+        static const std::string refused = strace_refusal();
+        return refused.empty() ? "" : "strace cannot trace here: " + refused;
+    }
+
+    // Options that run the program under strace with `args`, where
+    // strace_unusable() has nothing against it.
+    [[nodiscard]] static Options under_strace(const std::vector<std::string>& args)
+    {
         Options o;
         o.prefix = {"strace", "-qq"};
         o.prefix.insert(o.prefix.end(), args.begin(), args.end());
@@ -474,19 +527,21 @@ TEST_P(FailedWrite, IsTheLast)
     }
     write_palette(palette);
     const std::string trace = (dir_ / "trace").string();
-    // -y names each descriptor's file, to tell the palette's reads apart.
-    auto o = under_strace({"-y", "-o", trace, "-e", "trace=read,write", "-e", "signal=none"});
-    if (!o || (c.file_size != 0 && !on_path("prlimit"))) {
-        GTEST_SKIP() << "needs strace, prlimit for a size limit, and a program that is not run "
-                        "by wine";
+    if (const std::string why = strace_unusable(); !why.empty()) {
+        GTEST_SKIP() << why;
     }
-    o->out = c.out;
+    if (c.file_size != 0 && !on_path("prlimit")) {
+        GTEST_SKIP() << "needs prlimit for a size limit, which is not on the PATH";
+    }
+    // -y names each descriptor's file, to tell the palette's reads apart.
+    Options o = under_strace({"-y", "-o", trace, "-e", "trace=read,write", "-e", "signal=none"});
+    o.out = c.out;
     if (c.file_size != 0) {
         // Set in the traced process alone: strace's own trace is larger.
-        o->prefix.insert(o->prefix.end(),
-                         {"prlimit", "--fsize=" + std::to_string(c.file_size), "--"});
+        o.prefix.insert(o.prefix.end(),
+                        {"prlimit", "--fsize=" + std::to_string(c.file_size), "--"});
     }
-    const Result r = run(*o);
+    const Result r = run(o);
     expect_clean_exit(r);
     int writes = 0;
     int failed = 0;
@@ -700,14 +755,14 @@ TEST_F(Program, ReadErrorEndsTheListingQuietly)
         palette += "c" + std::to_string(1000000 + i) + ' ';
     }
     write_palette(palette);
+    if (const std::string why = strace_unusable(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     // The first read of the file succeeds, the second fails with EIO.
-    const auto o =
+    const Options o =
         under_strace({"-o", "/dev/null", "-P", fs::canonical(cwd() / "tavolozza.txt").string(),
                       "-e", "trace=read", "-e", "inject=read:error=EIO:when=2"});
-    if (!o) {
-        GTEST_SKIP() << "needs strace and a program that is not run by wine";
-    }
-    const Result r = run(*o);
+    const Result r = run(o);
     expect_clean_exit(r);
     ASSERT_FALSE(r.out.empty());
     ASSERT_LT(r.out.size(), palette.size());
@@ -728,11 +783,10 @@ TEST_F(Program, WritesEachLineInOneCall)
     const std::string big(std::size_t{3} << 20, 'b');
     write_palette("uno due\n\ttre " + big + "\r\nquattro");
     const std::string trace = (dir_ / "trace").string();
-    const auto o = under_strace({"-o", trace, "-e", "trace=write", "-e", "signal=none"});
-    if (!o) {
-        GTEST_SKIP() << "needs strace and a program that is not run by wine";
+    if (const std::string why = strace_unusable(); !why.empty()) {
+        GTEST_SKIP() << why;
     }
-    const Result r = run(*o);
+    const Result r = run(under_strace({"-o", trace, "-e", "trace=write", "-e", "signal=none"}));
     expect_clean_exit(r);
     std::ifstream in(trace);
     std::vector<std::string> results;
