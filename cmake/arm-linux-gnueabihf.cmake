@@ -2,6 +2,7 @@
 # under qemu-arm.
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(tavolozza_triplet arm-linux-gnueabihf)
+set(tavolozza_compiler_package g++-arm-linux-gnueabihf)  # Debian's package of its compilers
 set(tavolozza_emulator qemu-arm)
 set(TAVOLOZZA_FILE_SAYS "ELF 32-bit LSB .*ARM, EABI5.*statically linked")
 set(TAVOLOZZA_DEB_ARCH armhf)

@@ -3,6 +3,7 @@
 # an emulator would hide: so no emulator.
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(tavolozza_triplet i686-linux-gnu)
+set(tavolozza_compiler_package g++-i686-linux-gnu)  # Debian's package of its compilers
 set(tavolozza_emulator "")
 set(TAVOLOZZA_FILE_SAYS "ELF 32-bit LSB .*Intel 80386.*statically linked")
 set(TAVOLOZZA_DEB_ARCH i386)

@@ -1,12 +1,16 @@
 # Prints every target other than this machine's on standard output, one a
-# line, as seven words:
-#   name toolchain system triplet release deb runner
+# line, as nine words:
+#   name toolchain system triplet release deb runner compilers package
 # name: its configure preset; toolchain: its toolchain file, relative to the
 # top of the tree; system: linux or windows; triplet: its toolchain's;
 # release: what its release file is named after (tavolozza-<version>-<release>
 # .tar.gz on Linux, .zip on Windows); deb: Debian's name of its architecture
 # where it is released as a .deb as well, else "-"; runner: what runs its
-# programs here, "-" where this kernel runs them itself.
+# programs here, "-" where this kernel runs them itself; compilers: the
+# commands its build compiles with, joined by commas (the C++ compiler, and
+# the resource compiler where its toolchain names one: the Windows program's
+# version resource); package: Debian's package that brings them. A column
+# added goes last, so that a read of the first ones still works.
 # The targets are the configure presets in CMakePresets.json that inherit
 # "cross": that list is the one place targets are named, and .ci/run,
 # .ci/check-release and scripts/release loop over what this prints. An error
@@ -35,7 +39,15 @@ function(describe name toolchain)
   endif()
   set(deb "${TAVOLOZZA_DEB_ARCH}")
   set(runner "${tavolozza_emulator}")
-  foreach(word system tavolozza_triplet release deb runner)
+  set(compilers ${CMAKE_CXX_COMPILER} ${CMAKE_RC_COMPILER})
+  list(JOIN compilers , compilers)
+  # A release checks for these before it builds: a toolchain file must say.
+  foreach(word compilers tavolozza_compiler_package)
+    if("${${word}}" STREQUAL "")
+      message(FATAL_ERROR "${toolchain}: no ${word}")
+    endif()
+  endforeach()
+  foreach(word system tavolozza_triplet release deb runner compilers tavolozza_compiler_package)
     if("${${word}}" STREQUAL "")
       set(${word} -)
     elseif("${${word}}" MATCHES "[ \t\n]")
@@ -43,7 +55,7 @@ function(describe name toolchain)
     endif()
   endforeach()
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo
-    "${name} ${toolchain} ${system} ${tavolozza_triplet} ${release} ${deb} ${runner}"
+    "${name} ${toolchain} ${system} ${tavolozza_triplet} ${release} ${deb} ${runner} ${compilers} ${tavolozza_compiler_package}"
     COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
