@@ -18,8 +18,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # beyond Windows' own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
+# wine-run starts wine's server and services apart from the tests' output,
+# so that a fresh prefix runs the tests as a warm one does.
 set(tavolozza_emulator wine)
 find_program(WINE ${tavolozza_emulator})
 if(WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${WINE})
 endif()
