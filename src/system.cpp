@@ -56,7 +56,8 @@ bool wait_writable(int /*fd*/) noexcept
 
 int open_text(const char* name) noexcept
 {
-    return ::open(name, O_RDONLY | O_CLOEXEC);
+    // O_NOCTTY: a palette that is a terminal must not become ours, nor its hang-up kill us.
+    return ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
 }
 
 void close(int fd) noexcept

@@ -89,6 +89,7 @@ struct Options {
     rlim_t file_size = RLIM_INFINITY;  // what any file the program writes may grow to
     std::vector<std::string> prefix;   // a command to run the program under
     std::vector<std::pair<std::string, std::string>> env;  // set for the program only
+    bool new_session = false;  // a session of its own, with no controlling terminal
 };
 
 struct Result {
@@ -304,6 +305,9 @@ protected:
             setrlimit(RLIMIT_AS, &limit);
             const rlimit file_limit{o.file_size, o.file_size};
             setrlimit(RLIMIT_FSIZE, &file_limit);
+            if (o.new_session) {
+                setsid();
+            }
             if (chdir(run_dir.c_str()) != 0) {
                 _exit(126);
             }
@@ -652,6 +656,40 @@ TEST_F(Program, NonBlockingPipeReaderLeavingEarlyEndsQuietly)
     o.out = Stdout::NonBlockingPipe;
     Result r = run(o);
     EXPECT_EQ(read_slowly(r.out_pipe, 100000).size(), 100000U);
+    close(r.out_pipe);
+    finish(r);
+    expect_clean_exit(r);
+}
+
+// A terminal as the palette (tavolozza.txt a link to a pty's slave side) is
+// read like a file, and the program started as a session leader with no
+// controlling terminal, as under setsid, must not take it for one: the
+// terminal's hang-up would then kill it with SIGHUP. What was typed before
+// the hang-up is listed.
+TEST_F(Program, TerminalAsThePaletteHangsUpQuietly)
+{
+    if (windows()) {
+        GTEST_SKIP() << "a pty is no Windows file";
+    }
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) {
+        GTEST_SKIP() << "no pseudo-terminal to be had here: " << std::strerror(errno);
+    }
+    // The program must not hold the master too, or closing it hangs nothing up.
+    ASSERT_EQ(fcntl(master, F_SETFD, FD_CLOEXEC), 0);
+    ASSERT_EQ(grantpt(master), 0) << std::strerror(errno);
+    ASSERT_EQ(unlockpt(master), 0) << std::strerror(errno);
+    fs::create_symlink(ptsname(master), cwd() / "tavolozza.txt");
+    Options o;
+    o.out = Stdout::Pipe;
+    o.new_session = true;
+    Result r = run(o);
+    const std::string typed = "rosso verde\nblu\n";
+    EXPECT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    const std::string lines = as_written("rosso\nverde\nblu\n");
+    EXPECT_EQ(read_some(r.out_pipe, lines.size(), 60), lines);
+    close(master);  // the hang-up
+    EXPECT_EQ(read_some(r.out_pipe, 1, 60), "");
     close(r.out_pipe);
     finish(r);
     expect_clean_exit(r);
