@@ -5,13 +5,14 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   # The .deb depends on the C library at least as new as the newest symbol
   # version the program uses, as dpkg-shlibdeps would say for the host's own.
   # That is all it depends on, so a program that needs any other library
-  # (the C++ runtime, say, from a build with other flags) stops the package.
+  # than the C library and its dynamic loader, both of libc6 (the C++
+  # runtime, say, from a build with other flags) stops the package.
   execute_process(COMMAND ${CPACK_TAVOLOZZA_OBJDUMP} -p -T ${CPACK_TAVOLOZZA_PROGRAM}
     OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCHALL "\n *NEEDED +[^\n]+" needed "${symbols}")
   foreach(line IN LISTS needed)
     string(REGEX REPLACE "^\n *NEEDED +" "" library "${line}")
-    if(NOT library STREQUAL "libc.so.6")
+    if(NOT library MATCHES "^(libc\\.so\\.6|ld-linux[-a-z0-9_]*\\.so\\.[0-9]+|ld64\\.so\\.[0-9]+)$")
       message(FATAL_ERROR "${CPACK_TAVOLOZZA_PROGRAM} needs ${library}, which the package's "
         "Depends (the C library alone) does not name")
     endif()
