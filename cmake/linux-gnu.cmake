@@ -3,8 +3,9 @@
 # tavolozza_emulator (what runs its programs here; empty where the kernel
 # runs them itself), TAVOLOZZA_FILE_SAYS (what file(1) must say of the
 # program, so that a misconfigured toolchain cannot pass for this target)
-# and, for a target released as a .deb, TAVOLOZZA_DEB_ARCH (Debian's name
-# of the architecture).
+# tavolozza_compiler_package (Debian's package of its compilers, which
+# scripts/release names when one is missing) and, for a target released as
+# a .deb, TAVOLOZZA_DEB_ARCH (Debian's name of the architecture).
 set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_C_COMPILER ${tavolozza_triplet}-gcc)

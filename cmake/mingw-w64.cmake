@@ -1,5 +1,6 @@
 # The part both Windows targets share: Debian's mingw-w64 with POSIX threads
-# for CMAKE_SYSTEM_PROCESSOR and tavolozza_triplet, and wine to run what it
+# for CMAKE_SYSTEM_PROCESSOR, tavolozza_triplet and tavolozza_compiler_package
+# (Debian's package of its compilers), and wine to run what it
 # builds, the tests included (tavolozza_emulator, as the Linux targets name
 # theirs).
 set(CMAKE_SYSTEM_NAME Windows)
