@@ -74,6 +74,11 @@ public:
     }
 
 private:
+    // Room for `size` bytes, growing by at least half the block at a time,
+    // so that an entry brought by many reads grows it, and where realloc
+    // moves it is copied, a logarithmic number of times. realloc is the one
+    // call that grows it: palette_test sees each size asked for by wrapping
+    // it (--wrap=realloc), wherever realloc grows the block in place.
     bool reserve(std::size_t size) noexcept
     {
         if (size <= capacity_) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,50 @@
 
 #include "palette.hpp"
 #include "system.hpp"
+
+namespace {
+
+// One call of realloc: the block it grew (nullptr for a new one), the size
+// asked for and the block it gave back.
+struct Growth {
+    const void* from;
+    std::size_t size;
+    const void* to;
+};
+
+// The calls of realloc made while a test watches, in a fixed array, since
+// what records them must not allocate.
+struct ReallocWatch {
+    bool on = false;
+    std::size_t calls = 0;
+    std::array<Growth, 64> seen{};
+};
+
+ReallocWatch watch;
+
+}  // namespace
+
+#ifdef TAVOLOZZA_WRAPPED_REALLOC
+// palette_test is linked with --wrap=realloc (tests/CMakeLists.txt): the
+// listing's calls of realloc come here, and go on to the C library's, or
+// to the sanitizer's that stands in for it. So the test sees how the block
+// grows on every target, also where realloc grows it in place.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp): the linker's names
+extern "C" void* __real_realloc(void* block, std::size_t size);
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
+extern "C" void* __wrap_realloc(void* block, std::size_t size)
+{
+    void* const grown = __real_realloc(block, size);
+    if (watch.on) {
+        if (watch.calls < watch.seen.size()) {
+            watch.seen[watch.calls] = {block, size, grown};
+        }
+        ++watch.calls;
+    }
+    return grown;
+}
+#endif
 
 namespace {
 
@@ -371,6 +416,64 @@ TEST(LongEntry, IsNotMovedOnEveryRead)
     EXPECT_EQ(io.text, "a\n" + big + "\nb\n");
     EXPECT_EQ(io.out_of_step, 0);
     EXPECT_LE(io.moved, 4 * big.size()) << "moving it on each of 4096 reads would be 8 GiB";
+}
+
+// The calls `w` saw grew one block, made by the first, to one that holds
+// `need` bytes, each asking for at least half again the size before.
+testing::AssertionResult GrowsByHalf(const ReallocWatch& w, std::size_t need)
+{
+    if (w.calls == 0) {
+        return testing::AssertionFailure() << "no call of realloc seen";
+    }
+    if (w.seen[0].from != nullptr) {
+        return testing::AssertionFailure() << "the first call grew a block made elsewhere";
+    }
+    const std::size_t seen = std::min(w.calls, w.seen.size());
+    for (std::size_t i = 1; i < seen; ++i) {
+        const Growth& was = w.seen[i - 1];
+        const Growth& now = w.seen[i];
+        if (now.from != was.to) {
+            return testing::AssertionFailure() << "call " << i << " grew another block";
+        }
+        if (now.size < was.size + was.size / 2) {
+            return testing::AssertionFailure()
+                   << "call " << i << " asked for " << now.size << " bytes after " << was.size
+                   << ": less than half again";
+        }
+    }
+    if (w.calls == seen && w.seen[seen - 1].size < need) {
+        return testing::AssertionFailure()
+               << "the last block seen, " << w.seen[seen - 1].size << " bytes, is short of " << need
+               << ": a call went by unseen";
+    }
+    return testing::AssertionSuccess();
+}
+
+// However many reads bring a long entry, its block grows by at least half
+// its size at a time, so that it is grown, and where realloc moves it
+// copied, a logarithmic number of times: seen in the sizes asked of
+// realloc, the same on every target whether or not realloc moves the block.
+TEST(LongEntry, GrowsTheBlockByHalfItsSizeAtATime)
+{
+#ifndef TAVOLOZZA_WRAPPED_REALLOC
+    GTEST_SKIP() << "linked without --wrap=realloc: the listing's calls of realloc go unseen";
+#endif
+    const std::size_t entry = std::size_t{32} << 20;
+    const std::string input = "a " + std::string(entry, 'g') + " b";
+    // In reads of 4 KiB the listing asks for 64 KiB a read, in reads of 1 MiB for 1 MiB.
+    for (const std::size_t step : {std::size_t{4096}, std::size_t{1} << 20}) {
+        Script io(input, step);
+        watch = {};
+        watch.on = true;
+        tavolozza::list(io);
+        watch.on = false;
+        EXPECT_EQ(io.write_calls, 3) << "step " << step;
+        EXPECT_EQ(io.text.size(), entry + 5) << "step " << step;  // a, the entry, b
+        EXPECT_TRUE(GrowsByHalf(watch, entry)) << "step " << step;
+        // From the first block, 68 KiB, to one past 32 MiB: 16 growths by
+        // half. By a sixteenth it would take a hundred.
+        EXPECT_LE(watch.calls, 20U) << "step " << step;
+    }
 }
 
 // The platform's file reading, through the listing with reads cut short at
