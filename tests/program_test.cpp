@@ -84,7 +84,7 @@ enum class Stdout { File, DevFull, Closed, BrokenPipe, Pipe, NonBlockingPipe };
 struct Options {
     std::vector<std::string> args;
     Stdout out = Stdout::File;
-    std::string stdin_bytes;
+    std::optional<std::string> stdin_bytes = "";  // none: standard input closed
     rlim_t address_space = RLIM_INFINITY;
     rlim_t file_size = RLIM_INFINITY;  // what any file the program writes may grow to
     std::vector<std::string> prefix;   // a command to run the program under
@@ -249,7 +249,7 @@ protected:
                        [](std::string& w) { return w.data(); });
         argv.push_back(nullptr);
 
-        std::ofstream(dir_ / "stdin", std::ios::binary) << o.stdin_bytes;
+        std::ofstream(dir_ / "stdin", std::ios::binary) << o.stdin_bytes.value_or("");
         int pipe_fds[2] = {-1, -1};
         const bool piped = o.out == Stdout::BrokenPipe || o.out == Stdout::Pipe
                            || o.out == Stdout::NonBlockingPipe;
@@ -296,6 +296,9 @@ protected:
                 close(pipe_fds[0]);
                 close(pipe_fds[1]);
                 break;
+            }
+            if (!o.stdin_bytes) {
+                close(0);  // last: every open above takes the lowest free descriptor
             }
             // The program must guard itself against SIGPIPE and SIGXFSZ, not
             // inherit that: an ignored signal stays ignored across exec.
@@ -434,7 +437,7 @@ TEST_F(Program, DirectoryOfThatNameListsNothing)
 }
 
 // Nothing outside the file changes the listing: no option, argument,
-// environment variable or standard input.
+// environment variable or standard input, nor standard input closed.
 TEST_F(Program, IgnoresArgumentsEnvironmentAndStandardInput)
 {
     write_palette("ocra seppia\n");
@@ -446,14 +449,20 @@ TEST_F(Program, IgnoresArgumentsEnvironmentAndStandardInput)
         {"-"},
         {""},
         {"--", "tavolozza.txt", "\xff\xfe", "a b"}};
+    std::vector<Options> starts;
     for (const auto& args : arg_sets) {
-        Options o;
+        Options& o = starts.emplace_back();
         o.args = args;
         o.env = {{"TAVOLOZZA", "altro.txt"}};
         o.stdin_bytes = "dallo stdin\n";
+    }
+    // Started with descriptor 0 closed, the program gets it for the palette.
+    starts.emplace_back().stdin_bytes = std::nullopt;
+    for (const Options& o : starts) {
         const Result r = run(o);
+        SCOPED_TRACE(o.stdin_bytes ? o.args[0] : "standard input closed");
         expect_clean_exit(r);
-        EXPECT_EQ(r.out, as_written("ocra\nseppia\n")) << args[0];
+        EXPECT_EQ(r.out, as_written("ocra\nseppia\n"));
     }
 }
 
@@ -492,93 +501,6 @@ TEST_F(Program, EndsNormallyWhenStandardOutputFails)
     }
 }
 
-// Once standard output has failed, nothing more is written, however many
-// entries follow: one failed write in all, the last write made, and the
-// file is still read to its end. A write made again for every entry would
-// cost a run of `| head -1` millions of calls. An output file that reaches
-// its size limit (ulimit -f) fails the same way: the kernel's SIGXFSZ,
-// whose default is to kill, must not end the program.
-struct FailedOutput {
-    const char* name;
-    Stdout out;
-    std::uint64_t file_size;  // the output file's size limit, for prlimit; 0 for none
-};
-
-const FailedOutput kFailedOutputs[] = {
-    {"DevFull", Stdout::DevFull, 0},
-    {"BrokenPipe", Stdout::BrokenPipe, 0},
-    // The palette then opens as descriptor 1, where each write fails (EBADF).
-    {"Closed", Stdout::Closed, 0},
-    {"FileSizeLimit", Stdout::File, 10000},
-};
-
-void PrintTo(const FailedOutput& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class FailedWrite : public Program, public testing::WithParamInterface<FailedOutput> {};
-
-TEST_P(FailedWrite, IsTheLast)
-{
-    const FailedOutput& c = GetParam();
-    std::string palette;
-    std::string listing;
-    for (int i = 0; i < 200000; ++i) {
-        const std::string entry = "colore" + std::to_string(i);
-        palette += entry + (i % 2 == 0 ? " " : "\r\n");
-        listing += entry + '\n';
-    }
-    write_palette(palette);
-    const std::string trace = (dir_ / "trace").string();
-    if (const std::string why = strace_unusable(); !why.empty()) {
-        GTEST_SKIP() << why;
-    }
-    if (c.file_size != 0 && !on_path("prlimit")) {
-        GTEST_SKIP() << "needs prlimit for a size limit, which is not on the PATH";
-    }
-    // -y names each descriptor's file, to tell the palette's reads apart.
-    Options o = under_strace({"-y", "-o", trace, "-e", "trace=read,write", "-e", "signal=none"});
-    o.out = c.out;
-    if (c.file_size != 0) {
-        // Set in the traced process alone: strace's own trace is larger.
-        o.prefix.insert(o.prefix.end(),
-                        {"prlimit", "--fsize=" + std::to_string(c.file_size), "--"});
-    }
-    const Result r = run(o);
-    expect_clean_exit(r);
-    int writes = 0;
-    int failed = 0;
-    std::uint64_t read_bytes = 0;
-    std::string last_read;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        const std::string result = line.substr(line.rfind(" = ") + 3);
-        if (line.rfind("write(1<", 0) == 0) {
-            ++writes;
-            EXPECT_EQ(failed, 0) << "a write after the failed one: " << line;
-            failed += result.rfind("-1", 0) == 0 ? 1 : 0;
-        } else if (line.rfind("read(", 0) == 0
-                   && line.find("tavolozza.txt>") != std::string::npos) {
-            read_bytes += std::stoull(result);
-            last_read = result;
-        }
-    }
-    EXPECT_EQ(failed, 1) << writes << " writes";
-    EXPECT_EQ(read_bytes, palette.size()) << "the file read to its end";
-    EXPECT_EQ(last_read, "0") << "the end of the file seen";
-    if (c.file_size != 0) {
-        // The write that crossed the limit went as far as it allowed.
-        EXPECT_EQ(as_written(listing).compare(0, r.out.size(), r.out), 0);
-        EXPECT_EQ(r.out.size(), c.file_size);
-    } else {
-        EXPECT_EQ(writes, 1);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Program, FailedWrite, testing::ValuesIn(kFailedOutputs),
-                         [](const auto& p) { return std::string(p.param.name); });
-
 // Waits up to `seconds` for `want` more bytes on `fd`; returns what came.
 std::string read_some(int fd, std::size_t want, int seconds)
 {
@@ -597,6 +519,161 @@ std::string read_some(int fd, std::size_t want, int seconds)
     }
     return got;
 }
+
+// Opens the FIFO for writing once the program has opened it for reading.
+int open_writer(const fs::path& fifo, int seconds)
+{
+    for (int i = 0; i < seconds * 100; ++i) {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            fcntl(fd, F_SETFL, 0);
+            return fd;
+        }
+        usleep(10000);
+    }
+    return -1;
+}
+
+// Once standard output has failed, nothing more is written, however many
+// entries follow: one failed write in all, the last write made, and the
+// file is still read to its end. A write made again for every entry would
+// cost a run of `| head -1` millions of calls. An output file that reaches
+// its size limit (ulimit -f) fails the same way: the kernel's SIGXFSZ,
+// whose default is to kill, must not end the program. Short of memory for
+// the 1 MiB reads, it reads on into the block it has.
+struct FailedOutput {
+    const char* name;
+    Stdout out;
+    std::uint64_t file_size;       // the output file's size limit, for prlimit; 0 for none
+    bool short_of_memory = false;  // room for a 64 KiB read, not for a 1 MiB one
+};
+
+const FailedOutput kFailedOutputs[] = {
+    {"DevFull", Stdout::DevFull, 0},
+    {"BrokenPipe", Stdout::BrokenPipe, 0},
+    // The palette then opens as descriptor 1, where each write fails (EBADF).
+    {"Closed", Stdout::Closed, 0},
+    {"FileSizeLimit", Stdout::File, 10000},
+    {"DevFullShortOfMemory", Stdout::DevFull, 0, true},
+};
+
+void PrintTo(const FailedOutput& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FailedWrite : public Program, public testing::WithParamInterface<FailedOutput> {
+protected:
+    // The address space the program holds once it has listed an entry and
+    // waits for the next: what it needs to read on in blocks of 64 KiB. It
+    // is measured, for it is the build's and the C library's, not the
+    // listing's: the program is fed through a FIFO and stopped in its read.
+    [[nodiscard]] std::uint64_t address_space_while_reading() const
+    {
+        const fs::path fifo = cwd() / "tavolozza.txt";
+        EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        Options o;
+        o.out = Stdout::Pipe;
+        Result r = run(o);
+        const int writer = open_writer(fifo, 60);
+        if (writer < 0) {
+            kill(r.pid, SIGKILL);  // it never opened the FIFO, and would wait for ever
+        }
+        EXPECT_EQ(write(writer, "primo ", 6), 6);
+        EXPECT_EQ(read_some(r.out_pipe, 6, 60), "primo\n");
+        std::uint64_t kib = 0;
+        std::ifstream status("/proc/" + std::to_string(r.pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("VmSize:", 0) == 0) {
+                kib = std::stoull(line.substr(7));
+            }
+        }
+        close(writer);
+        close(r.out_pipe);
+        finish(r);
+        fs::remove(fifo);
+        EXPECT_GT(kib, 0U) << "no VmSize in /proc/" << r.pid << "/status";
+        return kib << 10;
+    }
+};
+
+TEST_P(FailedWrite, IsTheLast)
+{
+    const FailedOutput& c = GetParam();
+    if (const std::string why = strace_unusable(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    if ((c.file_size != 0 || c.short_of_memory) && !on_path("prlimit")) {
+        GTEST_SKIP() << "needs prlimit for a limit, which is not on the PATH";
+    }
+    // The cap would fall on an emulator too, and on the sanitizers' shadow memory.
+    if (c.short_of_memory && (!native() || TAVOLOZZA_SANITIZED)) {
+        GTEST_SKIP() << "needs an uninstrumented native program";
+    }
+    const std::string trace = (dir_ / "trace").string();
+    // -y names each descriptor's file, to tell the palette's reads apart.
+    Options o = under_strace({"-y", "-o", trace, "-e", "trace=read,write", "-e", "signal=none"});
+    o.out = c.out;
+    // Limits are set in the traced process alone: strace's own trace is
+    // larger, and strace needs more memory.
+    if (c.file_size != 0) {
+        o.prefix.insert(o.prefix.end(),
+                        {"prlimit", "--fsize=" + std::to_string(c.file_size), "--"});
+    }
+    if (c.short_of_memory) {
+        // Half a MiB over what it holds while reading, half a MiB short of
+        // a 1 MiB read: measured, the cap lets it read on in 64 KiB blocks
+        // from what it holds to about 1 MiB over it.
+        const std::uint64_t cap = address_space_while_reading() + (std::uint64_t{512} << 10);
+        o.prefix.insert(o.prefix.end(), {"prlimit", "--as=" + std::to_string(cap), "--"});
+    }
+    std::string palette;
+    std::string listing;
+    for (int i = 0; i < 200000; ++i) {
+        const std::string entry = "colore" + std::to_string(i);
+        palette += entry + (i % 2 == 0 ? " " : "\r\n");
+        listing += entry + '\n';
+    }
+    write_palette(palette);
+    const Result r = run(o);
+    expect_clean_exit(r);
+    int writes = 0;
+    int failed = 0;
+    std::uint64_t read_bytes = 0;
+    std::string last_read;
+    int full_reads_after_failure = 0;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const std::string result = line.substr(line.rfind(" = ") + 3);
+        if (line.rfind("write(1<", 0) == 0) {
+            ++writes;
+            EXPECT_EQ(failed, 0) << "a write after the failed one: " << line;
+            failed += result.rfind("-1", 0) == 0 ? 1 : 0;
+        } else if (line.rfind("read(", 0) == 0
+                   && line.find("tavolozza.txt>") != std::string::npos) {
+            read_bytes += std::stoull(result);
+            last_read = result;
+            const std::uint64_t asked = std::stoull(line.substr(line.rfind(", ") + 2));
+            full_reads_after_failure += failed > 0 && asked > (64U << 10) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(failed, 1) << writes << " writes";
+    EXPECT_EQ(read_bytes, palette.size()) << "the file read to its end";
+    EXPECT_EQ(last_read, "0") << "the end of the file seen";
+    if (c.short_of_memory) {
+        EXPECT_EQ(full_reads_after_failure, 0) << "the cap left room for a 1 MiB read";
+    }
+    if (c.file_size != 0) {
+        // The write that crossed the limit went as far as it allowed.
+        EXPECT_EQ(as_written(listing).compare(0, r.out.size(), r.out), 0);
+        EXPECT_EQ(r.out.size(), c.file_size);
+    } else {
+        EXPECT_EQ(writes, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, FailedWrite, testing::ValuesIn(kFailedOutputs),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Reads `fd` to its end, or up to `limit` bytes, taking at most 8 KiB a
 // millisecond: far slower than the program writes.
@@ -693,20 +770,6 @@ TEST_F(Program, TerminalAsThePaletteHangsUpQuietly)
     close(r.out_pipe);
     finish(r);
     expect_clean_exit(r);
-}
-
-// Opens the FIFO for writing once the program has opened it for reading.
-int open_writer(const fs::path& fifo, int seconds)
-{
-    for (int i = 0; i < seconds * 100; ++i) {
-        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) {
-            fcntl(fd, F_SETFL, 0);
-            return fd;
-        }
-        usleep(10000);
-    }
-    return -1;
 }
 
 // The palette is a FIFO fed by the test, standard output a pipe it reads.
@@ -835,6 +898,26 @@ TEST_F(Program, WritesEachLineInOneCall)
     }
     const std::vector<std::string> expected = {"4", "4", "4", std::to_string(big.size() + 1), "8"};
     EXPECT_EQ(results, expected);
+}
+
+// An output found full (EAGAIN) is waited for, and a wait that a signal
+// interrupts (EINTR) is waited again, twice running here: every line arrives.
+TEST_F(Program, InterruptedWaitForAFullOutputLosesNoLine)
+{
+    if (const std::string why = strace_unusable(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    write_palette("uno due\ntre quattro");
+    const std::string trace = (dir_ / "trace").string();
+    // The second write finds the output full; the first two waits for it
+    // are interrupted. qemu waits with ppoll, whatever the target calls.
+    const Result r = run(under_strace({"-o", trace, "-e", "trace=write,poll,ppoll", "-e",
+                                       "signal=none", "-e", "inject=write:error=EAGAIN:when=2",
+                                       "-e", "inject=poll,ppoll:error=EINTR:when=1..2"}));
+    expect_clean_exit(r);
+    EXPECT_EQ(r.out, "uno\ndue\ntre\nquattro\n");
+    EXPECT_NE(slurp(trace).find("EINTR (Interrupted system call) (INJECTED)"), std::string::npos)
+        << "no wait was interrupted";
 }
 
 // Memory running out inside a huge entry ends the listing like the end of
