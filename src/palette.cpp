@@ -200,7 +200,11 @@ void list(io& via) noexcept
         }
         phase = (phase + static_cast<std::size_t>(got)) % page;
         char* const end = to + got;
-        std::memset(end, 0, slack);  // what the scans read past the end is never garbage
+        // The scans may look at the bytes past the end, and what they find
+        // there never changes their result (scan.hpp); written, those bytes
+        // keep a tool that flags a branch on a byte never written
+        // (valgrind's memcheck) from reporting that look.
+        std::memset(end, 0, slack);
         // Whatever the read brought is listed now: the separator after an
         // entry becomes its line end, and the two leave in one write.
         char* start = buf.front();
