@@ -7,28 +7,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "read_policy.hpp"
 #include "scan.hpp"
 #include "system.hpp"
 
 namespace tavolozza {
 namespace {
 
-// The first read asks for a little, so a small input costs little; once a
-// read brings more than half of what it asked for, each asks for 1 MiB.
-// (Not all of it: on Windows text mode hands back one byte for each CR LF.)
-constexpr std::size_t first_read = std::size_t{64} << 10;
-constexpr std::size_t full_read = std::size_t{1} << 20;
+using read_policy::first_read;
+using read_policy::full_read;
+using read_policy::page;
 // Past the bytes read: the line end of an entry open at the end of the
 // input, and what the scans may read beyond their end.
 constexpr std::size_t slack = 1 + scan::overread;
-
-// The kernel copies a file's bytes from the page cache fastest into a
-// destination with the same offset within a page as their position in the
-// file: on some x86-64 hosts a read that lands 1 to 31 bytes out of step
-// copies several times slower (bench/run measures the host it runs on).
-// malloc's large blocks start 16 bytes into a page, so every read is placed
-// here instead.
-constexpr std::size_t page = 4096;
 
 // The bytes of one read, after the first bytes of the entry still open when
 // the read before ended, placed so that the read lands in step with the
@@ -138,9 +129,9 @@ std::ptrdiff_t read_some(io& via, char* buf, std::size_t size) noexcept
 
 // Once the output has failed, the rest of the input is read to its end, as
 // a writer feeding it through a FIFO expects, and nothing else is done with
-// it: no scan, no line, no write. The reads take 1 MiB at a time, or what
-// the buffer already holds if there is no memory for that; the buffer that
-// held the first read always has room for another.
+// it: no scan, no line, no write. The reads take a full read at a time, or
+// a first read's worth if there is no memory for that; the buffer that held
+// the first read always has room for another.
 void drain(io& via, window& buf, std::size_t phase) noexcept
 {
     buf.keep(buf.front(), 0);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "palette.hpp"
+#include "read_policy.hpp"
 #include "system.hpp"
 
 namespace {
@@ -68,6 +69,9 @@ extern "C" void* __wrap_realloc(void* block, std::size_t size)
 namespace {
 
 using namespace std::string_literals;
+using tavolozza::read_policy::first_read;
+using tavolozza::read_policy::full_read;
+using tavolozza::read_policy::page;
 
 // What one write call does: take at most `take` bytes, or fail with `error`.
 struct Outcome {
@@ -123,7 +127,7 @@ public:
         if (delivered > 0 && buf != last_end_) {
             moved += open_;
         }
-        if ((reinterpret_cast<std::uintptr_t>(buf) - delivered) % 4096 != 0) {
+        if ((reinterpret_cast<std::uintptr_t>(buf) - delivered) % page != 0) {
             ++out_of_step;
         }
         if (delivered >= fail_at) {
@@ -369,12 +373,12 @@ TEST_P(Writes, GoOnUntilTheOutputFails)
 INSTANTIATE_TEST_SUITE_P(Output, Writes, testing::ValuesIn(kWrites),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// After the output has failed, the rest of the input is only read: in reads
-// of 1 MiB, not of what the listing would scan, and nothing is written.
+// After the output has failed, the rest of the input is only read: in full
+// reads, not of what the listing would scan, and nothing is written.
 TEST(WriteFailure, TheRestIsReadInWholeSteps)
 {
     std::string input;
-    while (input.size() < std::size_t{4} << 20) {
+    while (input.size() < first_read + 3 * full_read) {
         input += "colore" + std::to_string(input.size()) + '\n';
     }
     Script io(input, std::string::npos);
@@ -385,8 +389,10 @@ TEST(WriteFailure, TheRestIsReadInWholeSteps)
     EXPECT_EQ(io.delivered, input.size());
     EXPECT_EQ(io.reads_at_end, 1);
     EXPECT_EQ(io.out_of_step, 0);
-    // 64 KiB first, then 1 MiB a read: six reads with the one at the end.
-    EXPECT_EQ(io.written_before_read.size(), 6U);
+    // The first read, which fails the output, then full reads to the end,
+    // and the one that finds the end.
+    const std::size_t full_reads = (input.size() - first_read + full_read - 1) / full_read;
+    EXPECT_EQ(io.written_before_read.size(), 1 + full_reads + 1);
 }
 
 // An entry far larger than one read of the input comes out whole, once,
@@ -460,8 +466,18 @@ TEST(LongEntry, GrowsTheBlockByHalfItsSizeAtATime)
 #endif
     const std::size_t entry = std::size_t{32} << 20;
     const std::string input = "a " + std::string(entry, 'g') + " b";
-    // In reads of 4 KiB the listing asks for 64 KiB a read, in reads of 1 MiB for 1 MiB.
-    for (const std::size_t step : {std::size_t{4096}, std::size_t{1} << 20}) {
+    // The most calls there can be, each growing the block by half, from the
+    // first block (a page and a first read) to one that holds the entry and
+    // a full read: 17 after 64 KiB first reads. By a sixteenth it would take
+    // a hundred.
+    std::size_t most = 1;
+    for (std::size_t size = page + first_read; size < page + entry + 2 * full_read;
+         size += size / 2) {
+        ++most;
+    }
+    // In reads of a page the listing goes on asking for a first read, in
+    // full reads for full reads.
+    for (const std::size_t step : {page, full_read}) {
         Script io(input, step);
         watch = {};
         watch.on = true;
@@ -470,9 +486,7 @@ TEST(LongEntry, GrowsTheBlockByHalfItsSizeAtATime)
         EXPECT_EQ(io.write_calls, 3) << "step " << step;
         EXPECT_EQ(io.text.size(), entry + 5) << "step " << step;  // a, the entry, b
         EXPECT_TRUE(GrowsByHalf(watch, entry)) << "step " << step;
-        // From the first block, 68 KiB, to one past 32 MiB: 16 growths by
-        // half. By a sixteenth it would take a hundred.
-        EXPECT_LE(watch.calls, 20U) << "step " << step;
+        EXPECT_LE(watch.calls, most) << "step " << step;
     }
 }
 
