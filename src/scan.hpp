@@ -24,7 +24,7 @@
 
 namespace tavolozza::scan {
 
-constexpr std::size_t overread = 127;
+inline constexpr std::size_t overread = 127;
 
 using function = const char* (*)(const char* p, const char* end) noexcept;
 
@@ -55,7 +55,7 @@ template <typename Bits>
 const char* dispatch(const char* p, const char* end, Bits bits_of, function rest) noexcept
 {
     if (const unsigned bits = bits_of(p); bits != 0) {
-        return clamp(p + lowest_bit(bits), end);
+        return sse2::clamp(p + sse2::lowest_bit(bits), end);
     }
     return p + 16 < end ? rest(p + 16, end) : end;
 }
@@ -76,7 +76,7 @@ inline const char* skip_separators(const char* p, const char* end) noexcept
 // the rest with the scan chosen at start. The probe may look past `end`, as
 // any scan may, and a hit there is the end. valgrind --tool=callgrind
 // counts the instructions an entry takes on bench/run's short corpus.
-constexpr std::size_t probe = 8;
+inline constexpr std::size_t probe = 8;
 
 template <bool Separator>
 const char* dispatch(const char* p, const char* end, function rest) noexcept

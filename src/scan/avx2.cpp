@@ -4,16 +4,17 @@
 #include <immintrin.h>
 
 // Built for AVX2, which the rest of the program is not: every function from
-// here on, the shared walk's copy in this unit included, and nothing outside
-// it. The walk is static, so no other unit is handed this copy, and this
-// unit includes no C++ library header whose inline code the linker could
-// take from here and run on a processor without AVX2.
+// here on, and nothing outside it. They are all in the avx2 namespace, the
+// shared walk's copy included, which no other unit defines, and this unit
+// includes no C++ library header whose inline code the linker could take
+// from here and run on a processor without AVX2.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #elif defined(__GNUC__)
 #pragma GCC target("avx2")
 #endif
 
+#define TAVOLOZZA_SCAN_KERNEL avx2
 #include "scan/walk.hpp"
 
 namespace tavolozza::scan::avx2 {

@@ -2,10 +2,10 @@
 
 #ifdef TAVOLOZZA_SCAN_NEON
 // Built for NEON where the rest of the program is not (Debian's armhf): every
-// function from here on, the shared walk's copy in this unit included, and
-// nothing outside it. The walk is static, so no other unit is handed this
-// copy, and this unit includes no C++ library header whose inline code the
-// linker could take from here.
+// function from here on, and nothing outside it. They are all in the neon
+// namespace, the shared walk's copy included, which no unit built without
+// NEON defines, and this unit includes no C++ library header whose inline
+// code the linker could take from here.
 #if defined(__arm__) && !defined(__ARM_NEON)
 #pragma GCC target("fpu=neon")
 #endif

@@ -9,6 +9,7 @@
 
 #include <arm_neon.h>
 
+#define TAVOLOZZA_SCAN_KERNEL neon
 #include "scan/walk.hpp"
 
 namespace tavolozza::scan::neon {

@@ -8,7 +8,7 @@
 
 namespace tavolozza::scan::portable {
 
-constexpr std::array<bool, 256> separators = [] {
+inline constexpr std::array<bool, 256> separators = [] {
     std::array<bool, 256> table{};
     for (const char c : std::string_view("\t\n\v\f\r ")) {
         table[static_cast<unsigned char>(c)] = true;

@@ -4,10 +4,10 @@
 #include <emmintrin.h>
 
 // Built for SSE2 where the rest of the program is not (32-bit x86): every
-// function from here on, the shared walk's copy in this unit included, and
-// nothing outside it. The walk is static, so no other unit is handed this
-// copy, and this unit includes no C++ library header whose inline code the
-// linker could take from here.
+// function from here on, and nothing outside it. They are all in the sse2
+// namespace, the shared walk's copy included, which no unit built without
+// SSE2 defines, and this unit includes no C++ library header whose inline
+// code the linker could take from here.
 #if defined(__i386__) && !defined(__SSE2__)
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("sse2"))), apply_to = function)
@@ -17,7 +17,6 @@
 #endif
 
 #include "scan/sse2.hpp"
-#include "scan/walk.hpp"
 
 namespace tavolozza::scan::sse2 {
 

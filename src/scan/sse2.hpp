@@ -10,6 +10,7 @@
 
 #include <emmintrin.h>
 
+#define TAVOLOZZA_SCAN_KERNEL sse2
 #include "scan/walk.hpp"
 
 namespace tavolozza::scan::sse2 {

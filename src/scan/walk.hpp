@@ -1,20 +1,25 @@
-#pragma once
-
 // The block walk every scan but the byte loop shares, and finding the first
-// hit in a unit's bits. Includes no C++ library header, so that the units
+// hit in a unit's bits, once for each instruction set's scans, in their
+// namespace, which TAVOLOZZA_SCAN_KERNEL names (so no include guard). Only
+// units built for a set include its scans, so no two units' inline functions
+// of one name are built for different sets: the linker cannot hand a unit
+// code for an instruction set it lacks, and every unit that defines one of
+// these defines the same. Includes no C++ library header, so that the units
 // built for one instruction set can be compiled on their own for another
-// compiler's target. Everything here is static: each unit has its own copy,
-// built for its own instruction set, and the linker never hands one unit's
-// copy to another (as it could an inline function's).
+// compiler's target.
+#ifndef TAVOLOZZA_SCAN_KERNEL
+#error "TAVOLOZZA_SCAN_KERNEL names the namespace of the scans that include walk.hpp"
+#endif
+
 #if defined(_MSC_VER)
 #include <intrin.h>
 #endif
 
-namespace tavolozza::scan {
+namespace tavolozza::scan::TAVOLOZZA_SCAN_KERNEL {
 
 // The index of the lowest set bit of `bits`, which is not 0. _MSC_VER comes
 // first, so that clang built for MSVC's target compiles what MSVC would.
-static inline unsigned lowest_bit(unsigned bits) noexcept
+inline unsigned lowest_bit(unsigned bits) noexcept
 {
 #if defined(_MSC_VER)
     unsigned long index = 0;
@@ -31,7 +36,7 @@ static inline unsigned lowest_bit(unsigned bits) noexcept
 #endif
 }
 
-static inline unsigned lowest_bit(unsigned long long bits) noexcept
+inline unsigned lowest_bit(unsigned long long bits) noexcept
 {
 #if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_ARM64))
     unsigned long index = 0;
@@ -51,7 +56,7 @@ static inline unsigned lowest_bit(unsigned long long bits) noexcept
 // How many bits above the highest set bit of `bits` (not 0), in a word of
 // `Bits` bits: on a big-endian processor, the first byte in memory is the
 // most significant.
-template <unsigned Bits> static inline unsigned leading_zeros(unsigned long long bits) noexcept
+template <unsigned Bits> inline unsigned leading_zeros(unsigned long long bits) noexcept
 {
 #if defined(__GNUC__) || defined(__clang__)
     return static_cast<unsigned>(__builtin_clzll(bits)) - (64U - Bits);
@@ -65,7 +70,7 @@ template <unsigned Bits> static inline unsigned leading_zeros(unsigned long long
 }
 
 // `found`, or `end` if that lies before it: a hit past the end is no hit.
-static inline const char* clamp(const char* found, const char* end) noexcept
+inline const char* clamp(const char* found, const char* end) noexcept
 {
     return found < end ? found : end;
 }
@@ -77,7 +82,7 @@ static inline const char* clamp(const char* found, const char* end) noexcept
 // unit by unit. `Scan::first(bits)` is the byte that a unit's first hit
 // stands for.
 template <typename Scan, typename Bits>
-static const char* walk(const char* at, Bits bits, const char* end) noexcept
+inline const char* walk(const char* at, Bits bits, const char* end) noexcept
 {
     if (bits != 0) {
         return clamp(at + Scan::first(bits), end);
@@ -95,4 +100,6 @@ static const char* walk(const char* at, Bits bits, const char* end) noexcept
     return end;
 }
 
-}  // namespace tavolozza::scan
+}  // namespace tavolozza::scan::TAVOLOZZA_SCAN_KERNEL
+
+#undef TAVOLOZZA_SCAN_KERNEL

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <type_traits>
 
+#define TAVOLOZZA_SCAN_KERNEL word
 #include "scan/walk.hpp"
 
 namespace tavolozza::scan::word {
