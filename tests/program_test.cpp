@@ -543,18 +543,18 @@ int open_writer(const fs::path& fifo, int seconds)
 // the 1 MiB reads, it reads on into the block it has.
 struct FailedOutput {
     const char* name;
+    std::uint64_t file_size;  // the output file's size limit, for prlimit; 0 for none
     Stdout out;
-    std::uint64_t file_size;       // the output file's size limit, for prlimit; 0 for none
     bool short_of_memory = false;  // room for a 64 KiB read, not for a 1 MiB one
 };
 
 const FailedOutput kFailedOutputs[] = {
-    {"DevFull", Stdout::DevFull, 0},
-    {"BrokenPipe", Stdout::BrokenPipe, 0},
+    {"DevFull", 0, Stdout::DevFull},
+    {"BrokenPipe", 0, Stdout::BrokenPipe},
     // The palette then opens as descriptor 1, where each write fails (EBADF).
-    {"Closed", Stdout::Closed, 0},
-    {"FileSizeLimit", Stdout::File, 10000},
-    {"DevFullShortOfMemory", Stdout::DevFull, 0, true},
+    {"Closed", 0, Stdout::Closed},
+    {"FileSizeLimit", 10000, Stdout::File},
+    {"DevFullShortOfMemory", 0, Stdout::DevFull, true},
 };
 
 void PrintTo(const FailedOutput& c, std::ostream* os)
