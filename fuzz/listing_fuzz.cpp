@@ -24,19 +24,16 @@
 #include <vector>
 
 #include "palette.hpp"
+#include "read_policy.hpp"
 #include "scan.hpp"
 
 namespace {
 
-// What the listing's reads ask for: 64 KiB until one brings more than half
-// of that, 1 MiB from then on and once the output has failed; each lands at
-// the input's position within a page.
-constexpr std::size_t first_read = std::size_t{64} << 10;
-constexpr std::size_t full_read = std::size_t{1} << 20;
-constexpr std::size_t page = 4096;
-// Repeats stop here: entries over several 1 MiB reads, in a run of tens of
+using tavolozza::read_policy::full_read;
+using tavolozza::read_policy::page;
+// Repeats stop here: entries over several full reads, in a run of tens of
 // milliseconds.
-constexpr std::size_t longest_input = std::size_t{4} << 20;
+constexpr std::size_t longest_input = 4 * full_read;
 // The scans are walked over this much of the input: past it, a repeat only
 // makes the same walk longer.
 constexpr std::size_t walked = std::size_t{64} << 10;
@@ -121,12 +118,13 @@ public:
     {
     }
 
-    // No read after the end or a failed read, each of the size the listing
-    // asks for then, in step with the input.
+    // No read after the end or a failed read; each asks for something, never
+    // for more than a full read, and lands in step with the input's position
+    // within a page. How much it asks for is the listing's own tuning.
     std::ptrdiff_t read(char* buf, std::size_t size) override
     {
         check(!read_ended_);
-        check(size == (long_reads_ || failed_ ? full_read : first_read));
+        check(size > 0 && size <= full_read);
         check(reinterpret_cast<std::uintptr_t>(buf) % page == at_ % page);
         while (next_ < steps_.size() && steps_[next_].kind == Step::bytes
                && steps_[next_].end == at_) {
@@ -146,7 +144,6 @@ public:
         const std::size_t n = std::min(size, step.end - at_);
         std::copy_n(input_.data() + at_, n, buf);
         at_ += n;
-        long_reads_ = long_reads_ || n > size / 2;
         return static_cast<std::ptrdiff_t>(n);
     }
 
@@ -215,7 +212,6 @@ private:
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     std::size_t at_ = 0;
-    bool long_reads_ = false;
     bool read_ended_ = false;
 
     std::string expected_;
