@@ -28,13 +28,7 @@ add_library(tavolozza_hardening INTERFACE)
 set(tavolozza_static_link -static)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  # Every object is built position-independent, and every program linked
-  # as a PIE. -fPIE, not the -fPIC CMake gives a library that wants
-  # position-independent code: tavolozza_core goes only into programs, and
-  # under -fPIC each of its functions may be replaced by another's of the
-  # same name at load time, so the compiler inlines none of them into
-  # another (valgrind --tool=callgrind on a corpus of bench/run shows what
-  # that costs).
+  # -fPIE, not a library's -fPIC, under which none of tavolozza_core's functions is inlined.
   # A static build (TAVOLOZZA_STATIC, or a cross toolchain's -static) makes
   # its program a static PIE where the C library has the start file for one
   # (rcrt1.o): -static-pie links it so by itself, and a -pie after it on the

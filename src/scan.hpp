@@ -50,7 +50,7 @@ extern const kernel& chosen;
 // The first 16 bytes, where most entries and runs end, inline with SSE2,
 // which every x86-64 has; the rest with the scan chosen at start. A call
 // through a pointer for every entry would cost short entries more
-// instructions (bench/run counts them).
+// instructions (bench/README.md).
 template <typename Bits>
 const char* dispatch(const char* p, const char* end, Bits bits_of, function rest) noexcept
 {
@@ -73,9 +73,9 @@ inline const char* skip_separators(const char* p, const char* end) noexcept
 // 32-bit x86 and ARM, where no vector instruction may run before the
 // choice: the first `probe` bytes a byte at a time, inline, where short
 // entries and runs end for about what the byte loop alone costs them, and
-// the rest with the scan chosen at start. The probe may look past `end`, as
-// any scan may, and a hit there is the end. valgrind --tool=callgrind
-// counts the instructions an entry takes on bench/run's short corpus.
+// the rest with the scan chosen at start (bench/README.md has the counts).
+// The probe may look past `end`, as any scan may, and a hit there is the
+// end.
 inline constexpr std::size_t probe = 8;
 
 template <bool Separator>

@@ -48,9 +48,8 @@ unsigned mask(__m256i bytes) noexcept
 // Past the first 32 bytes, blocks of 128 are tested as a whole: for an
 // entry's end, whether any byte is at most a space, which every separator
 // is (a minimum over the block: one operation for 32 bytes); for the end of
-// a run, whether every byte is white space. This was faster than the lookup
-// for both in 64-byte blocks, and the lookup than the SSE2 ranges ported to
-// AVX2; bench/sweep measures the throughput across entry and run lengths.
+// a run, whether every byte is white space: the fastest of the ways tried
+// (bench/README.md).
 struct separator_scan {
     static constexpr unsigned step = 32;
     static unsigned bits(const char* at) noexcept { return mask(separators(load(at))); }
