@@ -14,9 +14,10 @@ foreach(cpu_scan IN LISTS TAVOLOZZA_X86_CPUS)
   if(TARGET fuzz_replay)
     add_test(NAME cpu-${cpu}:FuzzCorpus.Replays
       COMMAND ${QEMU_X86_64} -cpu ${model} $<TARGET_FILE:fuzz_replay> ${seeds})
+    set_tests_properties(cpu-${cpu}:FuzzCorpus.Replays PROPERTIES LABELS processor)
   endif()
   gtest_discover_tests(program_test TEST_PREFIX "cpu-${cpu}:" TEST_FILTER "-LargeFile*"
     DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "TAVOLOZZA_PROGRAM=$<TARGET_FILE:tavolozza>"
-    ENVIRONMENT_MODIFICATION "TAVOLOZZA_EMULATOR=set:${runner}" TIMEOUT 300)
+    ENVIRONMENT_MODIFICATION "TAVOLOZZA_EMULATOR=set:${runner}" TIMEOUT 300 LABELS processor)
 endforeach()
 

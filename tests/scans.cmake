@@ -5,9 +5,9 @@ add_executable(scan_test scan_test.cpp)
 target_link_libraries(scan_test PRIVATE tavolozza_core tavolozza_options GTest::gtest_main)
 if(CMAKE_CROSSCOMPILING AND tavolozza_scan_expected)
   gtest_discover_tests(scan_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TAVOLOZZA_EXPECT_SCAN=${tavolozza_scan_expected}")
+    PROPERTIES ENVIRONMENT "TAVOLOZZA_EXPECT_SCAN=${tavolozza_scan_expected}" LABELS unit)
 else()
-  gtest_discover_tests(scan_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(scan_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endif()
 
 # The scan tests and the listing's on a processor `model` of qemu's
@@ -23,6 +23,7 @@ function(scans_on_processor emulator model scan)
   add_test(NAME cpu-${cpu}:palette_test
     COMMAND ${emulator} ${tavolozza_emulator_options} -cpu ${model} $<TARGET_FILE:palette_test>)
   set_tests_properties(cpu-${cpu}:scan_test PROPERTIES ENVIRONMENT "TAVOLOZZA_EXPECT_SCAN=${scan}")
+  set_tests_properties(cpu-${cpu}:scan_test cpu-${cpu}:palette_test PROPERTIES LABELS processor)
 endfunction()
 
 # A target that chooses its scan at start names in its toolchain file the
@@ -42,7 +43,8 @@ if(CMAKE_CROSSCOMPILING AND tavolozza_scan_processors)
       foreach(test scan_test palette_test)
         add_test(NAME cpu-${cpu}:${test} COMMAND ${CMAKE_COMMAND} -E echo
           "skipped: no ${tavolozza_scan_emulator} to run the ${model} processor")
-        set_tests_properties(cpu-${cpu}:${test} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
+        set_tests_properties(cpu-${cpu}:${test} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:"
+          LABELS processor)
       endforeach()
     endif()
   endforeach()
