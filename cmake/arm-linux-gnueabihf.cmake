@@ -4,7 +4,7 @@ set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(tavolozza_triplet arm-linux-gnueabihf)
 set(tavolozza_compiler_package g++-arm-linux-gnueabihf)  # Debian's package of its compilers
 set(tavolozza_emulator qemu-arm)
-set(TAVOLOZZA_FILE_SAYS "ELF 32-bit LSB .*ARM, EABI5.*statically linked")
+set(TAVOLOZZA_FILE_SAYS "ELF 32-bit LSB .*ARM, EABI5")
 set(TAVOLOZZA_DEB_ARCH armhf)
 # The scan chosen at start, tested on processors without NEON and with it
 # (tests/scans.cmake): the Cortex-R5F runs armhf programs, its HWCAP has

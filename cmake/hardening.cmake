@@ -24,12 +24,13 @@ include(CheckLinkerFlag)
 include(CheckCXXSourceCompiles)
 
 add_library(tavolozza_hardening INTERFACE)
-# How TAVOLOZZA_STATIC links the program.
+# How TAVOLOZZA_STATIC links every program of the tree, decided here alone
+# (tests/CMakeLists.txt holds the program to it).
 set(tavolozza_static_link -static)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   # -fPIE, not a library's -fPIC, under which none of tavolozza_core's functions is inlined.
-  # A static build (TAVOLOZZA_STATIC, or a cross toolchain's -static) makes
+  # A static build (TAVOLOZZA_STATIC, or a packager's -static) makes
   # its program a static PIE where the C library has the start file for one
   # (rcrt1.o): -static-pie links it so by itself, and a -pie after it on the
   # command line would turn it into a dynamic one, so a static build links
@@ -111,6 +112,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Cla
     endif()
   endif()
 elseif(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Static, the .exe needs no DLL beyond Windows' own: the GCC runtime,
+  # libstdc++ and winpthread are linked in.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(aslr "LINKER:--dynamicbase,--nxcompat,--high-entropy-va")
   else()
@@ -120,4 +123,8 @@ elseif(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   if(TAVOLOZZA_HAVE_ASLR)
     target_link_options(tavolozza_hardening INTERFACE "${aslr}")
   endif()
+endif()
+
+if(TAVOLOZZA_STATIC)
+  target_link_options(tavolozza_hardening INTERFACE ${tavolozza_static_link})
 endif()

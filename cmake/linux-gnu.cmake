@@ -2,7 +2,8 @@
 # CMAKE_SYSTEM_PROCESSOR, tavolozza_triplet (Debian's name of the toolchain),
 # tavolozza_emulator (what runs its programs here; empty where the kernel
 # runs them itself), TAVOLOZZA_FILE_SAYS (what file(1) must say of the
-# program, so that a misconfigured toolchain cannot pass for this target)
+# program's kind, so that a misconfigured toolchain cannot pass for this
+# target; the tests add how it is linked),
 # tavolozza_compiler_package (Debian's package of its compilers, which
 # scripts/release names when one is missing) and, for a target released as
 # a .deb, TAVOLOZZA_DEB_ARCH (Debian's name of the architecture).
@@ -16,31 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Linked statically, the programs need no libraries of the target at run
-# time. -DTAVOLOZZA_STATIC=OFF at the first configure links them against
-# the target's C library, as a .deb wants, which the emulator finds in the
-# toolchain's root (below). Static, they are static PIEs, loaded at a
-# random address, where the target's C library has the start file for that
-# (rcrt1.o). What file(1) must say follows the link flags the tree has:
-# once configured, those in its cache.
-if(DEFINED CACHE{CMAKE_EXE_LINKER_FLAGS})
-  set(link_flags "${CMAKE_EXE_LINKER_FLAGS}")
-elseif(NOT DEFINED TAVOLOZZA_STATIC OR TAVOLOZZA_STATIC)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=rcrt1.o
-    OUTPUT_VARIABLE start_file OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  if(IS_ABSOLUTE "${start_file}")
-    set(CMAKE_EXE_LINKER_FLAGS_INIT -static-pie)
-  else()
-    set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-  endif()
-  set(link_flags ${CMAKE_EXE_LINKER_FLAGS_INIT})
-endif()
-if(" ${link_flags} " MATCHES " -static-pie ")
-  string(REPLACE "statically linked" "static-pie linked" TAVOLOZZA_FILE_SAYS "${TAVOLOZZA_FILE_SAYS}")
-elseif(NOT " ${link_flags} " MATCHES " -static ")
-  string(REPLACE "statically linked" "dynamically linked" TAVOLOZZA_FILE_SAYS "${TAVOLOZZA_FILE_SAYS}")
-endif()
 
 # qemu finds a dynamically linked program's loader and libraries, the
 # target's, in the toolchain's root (/usr/<triplet>/lib), given it with -L;

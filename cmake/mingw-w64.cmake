@@ -15,10 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The GCC runtime, libstdc++ and winpthread linked in: the .exe needs no DLL
-# beyond Windows' own.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-
 # wine-run starts wine's server and services apart from the tests' output,
 # so that a fresh prefix runs the tests as a warm one does.
 set(tavolozza_emulator wine)
