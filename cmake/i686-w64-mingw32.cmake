@@ -3,5 +3,4 @@
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(tavolozza_triplet i686-w64-mingw32)
 set(tavolozza_compiler_package g++-mingw-w64-i686-posix)  # Debian's package of its compilers
-set(TAVOLOZZA_FILE_SAYS "PE32 executable \\(console\\) Intel 80386")
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -1,12 +1,9 @@
 # The part every Linux cross target shares. Its toolchain file sets
 # CMAKE_SYSTEM_PROCESSOR, tavolozza_triplet (Debian's name of the toolchain),
-# tavolozza_emulator (what runs its programs here; empty where the kernel
-# runs them itself), TAVOLOZZA_FILE_SAYS (what file(1) must say of the
-# program's kind, so that a misconfigured toolchain cannot pass for this
-# target; the tests add how it is linked),
 # tavolozza_compiler_package (Debian's package of its compilers, which
-# scripts/release names when one is missing) and, for a target released as
-# a .deb, TAVOLOZZA_DEB_ARCH (Debian's name of the architecture).
+# scripts/release names when one is missing) and tavolozza_emulator (what
+# runs its programs here; empty where the kernel runs them itself). What
+# the target is beyond its toolchain is its preset's (CMakePresets.json).
 set(CMAKE_SYSTEM_NAME Linux)
 
 set(CMAKE_C_COMPILER ${tavolozza_triplet}-gcc)
@@ -21,7 +18,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # qemu finds a dynamically linked program's loader and libraries, the
 # target's, in the toolchain's root (/usr/<triplet>/lib), given it with -L;
 # a static program opens none there. The options go with every qemu that
-# runs the tree's programs (tavolozza_scan_emulator's too).
+# runs the tree's programs (tests/scans.cmake's for other processors too).
 set(tavolozza_emulator_options -L /usr/${tavolozza_triplet})
 if(tavolozza_emulator)
   find_program(TAVOLOZZA_EMULATOR_${CMAKE_SYSTEM_PROCESSOR} ${tavolozza_emulator})

@@ -4,6 +4,4 @@ set(CMAKE_SYSTEM_PROCESSOR ppc64le)
 set(tavolozza_triplet powerpc64le-linux-gnu)
 set(tavolozza_compiler_package g++-powerpc64le-linux-gnu)  # Debian's package of its compilers
 set(tavolozza_emulator qemu-ppc64le)
-set(TAVOLOZZA_FILE_SAYS "ELF 64-bit LSB .*64-bit PowerPC")
-set(TAVOLOZZA_DEB_ARCH ppc64el)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu.cmake)

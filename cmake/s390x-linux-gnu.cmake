@@ -4,5 +4,4 @@ set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(tavolozza_triplet s390x-linux-gnu)
 set(tavolozza_compiler_package g++-s390x-linux-gnu)  # Debian's package of its compilers
 set(tavolozza_emulator qemu-s390x)
-set(TAVOLOZZA_FILE_SAYS "ELF 64-bit MSB .*IBM S/390")
 include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu.cmake)

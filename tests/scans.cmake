@@ -1,11 +1,12 @@
 # The scans held to the byte loop, in every build, the cross ones included.
 # A target whose emulator's own processor the test cannot ask names the
-# scan chosen there in its toolchain file (tavolozza_scan_expected).
+# scan chosen there (its preset's TAVOLOZZA_EXPECT_SCAN).
+set(TAVOLOZZA_EXPECT_SCAN "" CACHE STRING "The scan chosen on the emulator's own processor, where the test cannot ask it")
 add_executable(scan_test scan_test.cpp)
 target_link_libraries(scan_test PRIVATE tavolozza_core tavolozza_options GTest::gtest_main)
-if(CMAKE_CROSSCOMPILING AND tavolozza_scan_expected)
+if(TAVOLOZZA_EXPECT_SCAN)
   gtest_discover_tests(scan_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TAVOLOZZA_EXPECT_SCAN=${tavolozza_scan_expected}" LABELS unit)
+    PROPERTIES ENVIRONMENT "TAVOLOZZA_EXPECT_SCAN=${TAVOLOZZA_EXPECT_SCAN}" LABELS unit)
 else()
   gtest_discover_tests(scan_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endif()
@@ -26,26 +27,34 @@ function(scans_on_processor emulator model scan)
   set_tests_properties(cpu-${cpu}:scan_test cpu-${cpu}:palette_test PROPERTIES LABELS processor)
 endfunction()
 
-# A target that chooses its scan at start names in its toolchain file the
-# processors where the choice differs, as model=scan
-# (tavolozza_scan_processors), and the emulator that runs them
-# (tavolozza_scan_emulator).
-if(CMAKE_CROSSCOMPILING AND tavolozza_scan_processors)
-  find_program(TAVOLOZZA_SCAN_EMULATOR ${tavolozza_scan_emulator})
-  foreach(model_scan IN LISTS tavolozza_scan_processors)
-    string(REPLACE "=" ";" model_scan "${model_scan}")
-    list(GET model_scan 0 model)
-    list(GET model_scan 1 scan)
-    if(TAVOLOZZA_SCAN_EMULATOR)
-      scans_on_processor(${TAVOLOZZA_SCAN_EMULATOR} ${model} ${scan})
-    else()
-      string(REGEX REPLACE ",.*" "" cpu "${model}")
-      foreach(test scan_test palette_test)
-        add_test(NAME cpu-${cpu}:${test} COMMAND ${CMAKE_COMMAND} -E echo
-          "skipped: no ${tavolozza_scan_emulator} to run the ${model} processor")
-        set_tests_properties(cpu-${cpu}:${test} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:"
-          LABELS processor)
-      endforeach()
-    endif()
-  endforeach()
+# A target that chooses its scan at start names in its preset the
+# processors where the choice differs, as model=scan (TAVOLOZZA_TEST_CPUS),
+# run by qemu's user-mode emulator for it (TAVOLOZZA_CPU_EMULATOR: the
+# target's own emulator unless the preset says otherwise; qemu-x86_64 for
+# this machine's). Without the emulator those tests are skipped, by name.
+set(TAVOLOZZA_TEST_CPUS "" CACHE STRING "Processors to test on besides the emulator's own, as model=scan (qemu -cpu models)")
+if(tavolozza_emulator)
+  set(cpu_emulator ${tavolozza_emulator})
+else()
+  set(cpu_emulator qemu-${CMAKE_SYSTEM_PROCESSOR})
 endif()
+set(TAVOLOZZA_CPU_EMULATOR ${cpu_emulator} CACHE STRING "qemu's user-mode emulator for TAVOLOZZA_TEST_CPUS")
+if(TAVOLOZZA_TEST_CPUS)
+  find_program(TAVOLOZZA_CPU_EMULATOR_PATH ${TAVOLOZZA_CPU_EMULATOR})
+endif()
+foreach(model_scan IN LISTS TAVOLOZZA_TEST_CPUS)
+  string(REPLACE "=" ";" model_scan "${model_scan}")
+  list(GET model_scan 0 model)  # a model and the features taken from it: Haswell,-rtm
+  list(GET model_scan 1 scan)
+  if(TAVOLOZZA_CPU_EMULATOR_PATH)
+    scans_on_processor(${TAVOLOZZA_CPU_EMULATOR_PATH} ${model} ${scan})
+  else()
+    string(REGEX REPLACE ",.*" "" cpu "${model}")
+    foreach(test scan_test palette_test)
+      add_test(NAME cpu-${cpu}:${test} COMMAND ${CMAKE_COMMAND} -E echo
+        "skipped: no ${TAVOLOZZA_CPU_EMULATOR} to run the ${model} processor")
+      set_tests_properties(cpu-${cpu}:${test} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:"
+        LABELS processor)
+    endforeach()
+  endif()
+endforeach()
