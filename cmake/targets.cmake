@@ -4,8 +4,9 @@
 # name: its configure preset; toolchain: its toolchain file, relative to the
 # top of the tree; system: linux or windows; triplet: its toolchain's;
 # release: what its release file is named after (tavolozza-<version>-<release>
-# .tar.gz on Linux, .zip on Windows); deb: Debian's name of its architecture
-# where it is released as a .deb as well, else "-"; runner: what runs its
+# .tar.gz on Linux, .zip on Windows), its preset's TAVOLOZZA_RELEASE_NAME;
+# deb: Debian's name of its architecture where it is released as a .deb as
+# well, its preset's TAVOLOZZA_DEB_ARCH, else "-"; runner: what runs its
 # programs here, "-" where this kernel runs them itself; compilers: the
 # commands its build compiles with, joined by commas (the C++ compiler, and
 # the resource compiler where its toolchain names one: the Windows program's
