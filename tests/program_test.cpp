@@ -18,7 +18,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -122,40 +121,6 @@ bool on_path(const std::string& name)
     return false;
 }
 
-// The bytes of an ELF header that say for which processor a program is:
-// its class, byte order and machine.
-std::array<char, 4> elf_machine(const std::string& path)
-{
-    std::array<char, 20> header{};
-    std::ifstream(path, std::ios::binary).read(header.data(), header.size());
-    return {header[4], header[5], header[18], header[19]};
-}
-
-// Why the kernel cannot run `program`, built for another processor than
-// these tests, itself (32-bit x86 on a kernel built without it); empty if it
-// can. A program for this processor that fails to start is no reason to skip.
-std::string kernel_refuses(const std::string& program)
-{
-    if (elf_machine(program) == elf_machine("/proc/self/exe")) {
-        return "";
-    }
-    std::string word = program;
-    char* argv[] = {word.data(), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&quiet, "/");  // no tavolozza.txt there to list
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (error != 0) {
-        return std::strerror(error);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return "";
-}
-
 // What strace says when it cannot trace even `true`, empty if it can: an
 // installed strace may still be denied ptrace, by a sandbox, a container's
 // seccomp profile, or another tracer that already holds these tests.
@@ -205,12 +170,6 @@ protected:
     {
         program_ = env("TAVOLOZZA_PROGRAM");
         ASSERT_FALSE(program_.empty()) << "TAVOLOZZA_PROGRAM is not set";
-        if (emulator().empty()) {
-            static const std::string refused = kernel_refuses(program_);
-            if (!refused.empty()) {
-                GTEST_SKIP() << "this kernel cannot run " << program_ << ": " << refused;
-            }
-        }
         std::string tmpl = (fs::temp_directory_path() / "tavolozza-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr) << std::strerror(errno);
         dir_ = tmpl;
