@@ -1,12 +1,10 @@
 # The man page, made from man/tavolozza.1.in with this version and the date
 # of its entry in CHANGELOG.md, so that the page a release installs names
-# that release. A version with no entry yet takes SOURCE_DATE_EPOCH's date,
-# or today's.
+# that release (cmake/version.cmake reads it). A version with no entry yet
+# takes SOURCE_DATE_EPOCH's date, or today's.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md released
-  REGEX "^## \\[${PROJECT_VERSION}\\] - [0-9]+-[0-9]+-[0-9]+$")
-if(released MATCHES "([0-9]+-[0-9]+-[0-9]+)$")
-  set(TAVOLOZZA_MAN_DATE ${CMAKE_MATCH_1})
+if(TAVOLOZZA_CHANGELOG_DATE)
+  set(TAVOLOZZA_MAN_DATE ${TAVOLOZZA_CHANGELOG_DATE})
 else()
   string(TIMESTAMP TAVOLOZZA_MAN_DATE "%Y-%m-%d" UTC)
 endif()
