@@ -102,19 +102,25 @@ bool would_block(int error) noexcept
 // The one place that knows how a write can fall short: false once the
 // output has failed for any other reason, which is never reported. The rest
 // of the line is lost then, and every line after it, so that what was
-// written is always the start of the listing, never one with holes.
-bool put_line(io& via, const char* line, std::size_t size) noexcept
+// written is always the start of the listing, never one with holes. A count
+// is trusted only as far as the line goes: one at or past what was handed
+// over (some Windows consoles report more) means the line went, and an
+// output that takes whole writes took the line with any count it gives.
+bool put_line(io& via, bool whole_writes, const char* line, std::size_t size) noexcept
 {
-    while (size > 0) {
+    for (;;) {
         const std::ptrdiff_t n = via.write(line, size);
         if (n > 0) {
-            line += n;
-            size -= static_cast<std::size_t>(n);
+            const auto went = static_cast<std::size_t>(n);
+            if (whole_writes || went >= size) {
+                return true;
+            }
+            line += went;
+            size -= went;
         } else if (n == 0 || (errno != EINTR && !(would_block(errno) && via.wait_writable()))) {
             return false;
         }
     }
-    return true;
 }
 
 std::ptrdiff_t read_some(io& via, char* buf, std::size_t size) noexcept
@@ -163,16 +169,19 @@ public:
         return sys::write(out_, buf, size);
     }
     bool wait_writable() override { return sys::wait_writable(out_); }
+    [[nodiscard]] bool takes_whole_writes() const override { return whole_writes_; }
 
 private:
     int in_;
     int out_;
+    bool whole_writes_ = sys::takes_whole_writes(out_);
 };
 
 }  // namespace
 
 void list(io& via) noexcept
 {
+    const bool whole_writes = via.takes_whole_writes();
     window buf;
     std::size_t want = first_read;
     std::size_t phase = 0;  // the input's position within a page
@@ -185,7 +194,7 @@ void list(io& via) noexcept
         if (got <= 0) {
             if (got == 0 && buf.held() > 0) {
                 *to = '\n';
-                (void)put_line(via, buf.front(), buf.held() + 1);
+                (void)put_line(via, whole_writes, buf.front(), buf.held() + 1);
             }
             return;
         }
@@ -210,7 +219,7 @@ void list(io& via) noexcept
                 break;
             }
             *at = '\n';
-            if (!put_line(via, start, static_cast<std::size_t>(at + 1 - start))) {
+            if (!put_line(via, whole_writes, start, static_cast<std::size_t>(at + 1 - start))) {
                 drain(via, buf, phase);
                 return;
             }

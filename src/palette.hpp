@@ -19,6 +19,9 @@ public:
     // Waits until the output, having failed with EAGAIN, can take more;
     // false if it cannot be waited for.
     virtual bool wait_writable() = 0;
+    // Whether a write that takes anything takes it all, whatever count it
+    // reports (a Windows console), asked once, as the listing starts.
+    [[nodiscard]] virtual bool takes_whole_writes() const { return false; }
 
 protected:
     io() = default;
@@ -31,6 +34,7 @@ protected:
 // running out, ends the listing as the end of the input would, dropping the
 // entry it was collecting. A short write goes on from where it stopped, an
 // interrupted call is made again and a full output is waited for; a write
+// that reports as much as it was handed, or more, took the line. A write
 // that fails otherwise is the last: the rest of the input is read to its
 // end and nothing more is written. Each read lands at the same offset
 // within a 4 KiB page as the input's position.

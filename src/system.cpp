@@ -52,6 +52,12 @@ bool wait_writable(int /*fd*/) noexcept
     return true;
 }
 
+// msvcrt's word for a console is a character device, which NUL is too.
+bool takes_whole_writes(int fd) noexcept
+{
+    return _isatty(fd) != 0;
+}
+
 #else
 
 int open_text(const char* name) noexcept
@@ -84,6 +90,12 @@ bool wait_writable(int fd) noexcept
     } while (ready < 0 && errno == EINTR);
     // A hang-up or an error shows as ready too: the next write reports it.
     return ready > 0;
+}
+
+// A terminal here can take part of a write, as a pipe can.
+bool takes_whole_writes(int /*fd*/) noexcept
+{
+    return false;
 }
 
 #endif

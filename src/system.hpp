@@ -21,4 +21,11 @@ std::ptrdiff_t write(int fd, const char* buf, std::size_t size) noexcept;
 // Waits until `fd` can take more output; false if that cannot be waited for.
 bool wait_writable(int fd) noexcept;
 
+// Whether a write to `fd` that takes anything has taken all it was handed,
+// whatever count it reports: true for a Windows console (and NUL), which
+// waits until it has drawn the whole buffer, and some of which count the
+// characters drawn rather than the bytes; false everywhere else, where a
+// write can stop part way.
+bool takes_whole_writes(int fd) noexcept;
+
 }  // namespace tavolozza::sys

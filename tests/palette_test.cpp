@@ -16,6 +16,7 @@
 #include <string>
 #include <system_error>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "palette.hpp"
@@ -73,16 +74,33 @@ using tavolozza::read_policy::first_read;
 using tavolozza::read_policy::full_read;
 using tavolozza::read_policy::page;
 
-// What one write call does: take at most `take` bytes, or fail with `error`.
+// What one write call does: take at most `take` bytes, or fail with `error`;
+// what it took is reported `over` bytes larger, as far as a count goes.
 struct Outcome {
     std::size_t take;
     int error = 0;
     bool wait_works = true;  // for EAGAIN: whether waiting for the output works
+    std::ptrdiff_t over = 0;
 };
 
 Outcome fails(int error, bool wait_works = true)
 {
     return {0, error, wait_works};
+}
+
+// Takes all it is handed and reports `by` bytes more, as some Windows
+// consoles have.
+Outcome over_counts(std::ptrdiff_t by)
+{
+    return {SIZE_MAX, 0, true, by};
+}
+
+// The characters of UTF-8 `bytes`: what a console that counts characters
+// drawn reports of a write.
+std::ptrdiff_t characters(const char* bytes, std::size_t size)
+{
+    return std::count_if(bytes, bytes + size,
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; });
 }
 
 bool is_white(char c)
@@ -100,6 +118,8 @@ public:
     std::size_t fail_at = std::string::npos;  // a read from this offset on fails
     bool interrupt_reads = false;             // each read is interrupted once first
     std::deque<Outcome> writes;
+    // A console that takes each write whole and reports the characters it drew.
+    bool console = false;
 
     std::string text;  // what went out
     int write_calls = 0;
@@ -114,6 +134,8 @@ public:
     std::size_t moved = 0;
     // Reads made once the whole input had been delivered.
     int reads_at_end = 0;
+    // The size each read asked for.
+    std::vector<std::size_t> asked;
 
     std::ptrdiff_t read(char* buf, std::size_t size) override
     {
@@ -123,6 +145,7 @@ public:
             return -1;
         }
         interrupted_ = false;
+        asked.push_back(size);
         written_before_read.push_back(text);
         if (delivered > 0 && buf != last_end_) {
             moved += open_;
@@ -152,6 +175,7 @@ public:
     {
         ++write_calls;
         std::size_t n = size;
+        std::ptrdiff_t over = 0;
         if (!writes.empty()) {
             const Outcome o = writes.front();
             writes.pop_front();
@@ -161,9 +185,14 @@ public:
                 return -1;
             }
             n = std::min(n, o.take);
+            over = o.over;
         }
         text.append(buf, n);
-        return static_cast<std::ptrdiff_t>(n);
+        if (console) {
+            return characters(buf, n);
+        }
+        const auto took = static_cast<std::ptrdiff_t>(n);
+        return over > PTRDIFF_MAX - took ? PTRDIFF_MAX : took + over;
     }
 
     bool wait_writable() override
@@ -171,6 +200,8 @@ public:
         ++waits;
         return wait_works_;
     }
+
+    [[nodiscard]] bool takes_whole_writes() const override { return console; }
 
 private:
     std::string input_;
@@ -348,6 +379,20 @@ const WriteCase kWrites[] = {
     {"FailureInsideALineEndsTheWriting", {{6}, {2}, fails(EIO)}, "rosso\nve", 3, 0},
     {"FirstWriteFailing", {fails(EBADF)}, "", 1, 0},
     {"OutputThatCannotBeWaitedForEndsTheWriting", {{6}, fails(EAGAIN, false)}, "rosso\n", 2, 1},
+    // A count past what was handed over means the line went: nothing of it,
+    // nor of what lies after it, is written again.
+    {"OverCountOnce", {over_counts(7)}, "rosso\nverde\nblu\n", 3, 0},
+    {"OverCountEveryTime",
+     {over_counts(7), over_counts(1), over_counts(7)},
+     "rosso\nverde\nblu\n",
+     3,
+     0},
+    {"OverCountByTheMostACountHolds",
+     {over_counts(PTRDIFF_MAX), over_counts(PTRDIFF_MAX), over_counts(PTRDIFF_MAX)},
+     "rosso\nverde\nblu\n",
+     3,
+     0},
+    {"OverCountAfterAShortWrite", {{2}, over_counts(7)}, "rosso\nverde\nblu\n", 4, 0},
 };
 
 class Writes : public testing::TestWithParam<WriteCase> {};
@@ -372,6 +417,59 @@ TEST_P(Writes, GoOnUntilTheOutputFails)
 
 INSTANTIATE_TEST_SUITE_P(Output, Writes, testing::ValuesIn(kWrites),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A console that counts the characters it drew, not the bytes, reports less
+// than a line of UTF-8 it has taken whole: each line is written once, in
+// one write, and an output that fails still ends the writing.
+TEST(Console, TakesEachLineWholeWhateverCountItGives)
+{
+    const std::string input = "\xe2\x82\xac caff\xc3\xa8\n\xe8\x97\x8d rosso";
+    const std::string lines = "\xe2\x82\xac\ncaff\xc3\xa8\n\xe8\x97\x8d\nrosso\n";
+    for (const std::size_t step : {std::size_t{1}, std::size_t{4096}}) {
+        Script io(input, step);
+        io.console = true;
+        tavolozza::list(io);
+        EXPECT_EQ(io.text, lines) << "step " << step;
+        EXPECT_EQ(io.write_calls, 4) << "step " << step;
+
+        Script failing(input, step);
+        failing.console = true;
+        failing.writes.assign({{SIZE_MAX}, fails(EPIPE)});
+        tavolozza::list(failing);
+        EXPECT_EQ(failing.text, "\xe2\x82\xac\n") << "step " << step;
+        EXPECT_EQ(failing.delivered, input.size()) << "step " << step;
+    }
+}
+
+// The reads ask for a first read's worth until one comes back more than
+// half full, and for a full read from then on: a small input costs little,
+// a large one is read in few calls.
+TEST(Reads, AskForFullReadsOnceAReadComesBackMoreThanHalfFull)
+{
+    std::string input;
+    while (input.size() < 2 * first_read + full_read) {
+        input += std::string(100, 'c') + std::to_string(input.size()) + '\n';
+    }
+    const struct {
+        std::size_t step;        // the most a read brings
+        std::size_t first_full;  // the first read to ask for a full read, if any
+    } cases[] = {
+        {std::string::npos, 1},
+        {first_read / 2 + 1, 1},
+        {first_read / 2, std::string::npos},
+        {page, std::string::npos},
+    };
+    for (const auto& c : cases) {
+        Script io(input, c.step);
+        tavolozza::list(io);
+        ASSERT_EQ(io.delivered, input.size()) << "step " << c.step;
+        ASSERT_GE(io.asked.size(), 3U) << "step " << c.step;
+        for (std::size_t k = 0; k < io.asked.size(); ++k) {
+            EXPECT_EQ(io.asked[k], k < c.first_full ? first_read : full_read)
+                << "read " << k << ", step " << c.step;
+        }
+    }
+}
 
 // After the output has failed, the rest of the input is only read: in full
 // reads, not of what the listing would scan, and nothing is written.
@@ -620,6 +718,26 @@ TEST_P(TextMode, ReadsTheSameWhereverAReadEnds)
 
 INSTANTIATE_TEST_SUITE_P(Files, TextMode, testing::ValuesIn(kText),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Only a Windows console, which NUL counts as, takes each write whole;
+// a file never does, nor anything on another platform.
+TEST(Output, OnlyAWindowsConsoleTakesWritesWhole)
+{
+    const Scratch dir;
+    const std::filesystem::path path = dir.path() / "tavolozza.txt";
+    std::ofstream(path, std::ios::binary) << "x";
+#ifdef _WIN32
+    const std::pair<std::string, bool> outputs[] = {{path.string(), false}, {"NUL", true}};
+#else
+    const std::pair<std::string, bool> outputs[] = {{path.string(), false}, {"/dev/null", false}};
+#endif
+    for (const auto& [name, whole] : outputs) {
+        const int fd = tavolozza::sys::open_text(name.c_str());
+        ASSERT_GE(fd, 0) << name;
+        EXPECT_EQ(tavolozza::sys::takes_whole_writes(fd), whole) << name;
+        tavolozza::sys::close(fd);
+    }
+}
 
 TEST(ListFile, MissingFileListsNothing)
 {
