@@ -2,18 +2,33 @@
 if(CPACK_GENERATOR STREQUAL "DEB")
   # The .deb takes the install component of Debian's papers alone.
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TAVOLOZZA_DEB_PROJECTS}")
+  # The program, as the tree's facts name it: a multi-config tree's are
+  # those of the configuration packaged, each in a folder of its name.
+  set(facts "${CPACK_TAVOLOZZA_TREE}/tavolozza-facts.txt")
+  if(CPACK_TAVOLOZZA_MULTI_CONFIG)
+    if(NOT CPACK_BUILD_CONFIG)
+      message(FATAL_ERROR "${CPACK_TAVOLOZZA_TREE} builds several configurations: "
+        "name the one to package, cpack -C Release say")
+    endif()
+    set(facts "${CPACK_TAVOLOZZA_TREE}/${CPACK_BUILD_CONFIG}/tavolozza-facts.txt")
+  endif()
+  if(NOT EXISTS "${facts}")
+    message(FATAL_ERROR "No ${facts}: cpack -C takes one of the tree's configurations, as it is spelt there")
+  endif()
+  file(STRINGS "${facts}" program REGEX "^program=")
+  string(REGEX REPLACE "^program=" "" program "${program}")
   # The .deb depends on the C library at least as new as the newest symbol
   # version the program uses, as dpkg-shlibdeps would say for the host's own.
   # That is all it depends on, so a program that needs any other library
   # than the C library and its dynamic loader, both of libc6 (the C++
   # runtime, say, from a build with other flags) stops the package.
-  execute_process(COMMAND ${CPACK_TAVOLOZZA_OBJDUMP} -p -T ${CPACK_TAVOLOZZA_PROGRAM}
+  execute_process(COMMAND ${CPACK_TAVOLOZZA_OBJDUMP} -p -T ${program}
     OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCHALL "\n *NEEDED +[^\n]+" needed "${symbols}")
   foreach(line IN LISTS needed)
     string(REGEX REPLACE "^\n *NEEDED +" "" library "${line}")
     if(NOT library MATCHES "^(libc\\.so\\.6|ld-linux[-a-z0-9_]*\\.so\\.[0-9]+|ld64\\.so\\.[0-9]+)$")
-      message(FATAL_ERROR "${CPACK_TAVOLOZZA_PROGRAM} needs ${library}, which the package's "
+      message(FATAL_ERROR "${program} needs ${library}, which the package's "
         "Depends (the C library alone) does not name")
     endif()
   endforeach()
@@ -26,7 +41,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     endif()
   endforeach()
   if(newest EQUAL 0)
-    message(FATAL_ERROR "${CPACK_TAVOLOZZA_PROGRAM} uses no glibc symbol: statically linked?")
+    message(FATAL_ERROR "${program} uses no glibc symbol: statically linked?")
   endif()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.${newest})")
 endif()
