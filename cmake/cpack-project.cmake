@@ -21,13 +21,15 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   # version the program uses, as dpkg-shlibdeps would say for the host's own.
   # That is all it depends on, so a program that needs any other library
   # than the C library and its dynamic loader, both of libc6 (the C++
-  # runtime, say, from a build with other flags) stops the package.
+  # runtime, say, from a build with other flags) stops the package. The
+  # loader is ld-linux*.so.N, ld64.so.N on POWER and s390x, and ld.so.1 on
+  # MIPS, where programs built with a stack guard need it by name.
   execute_process(COMMAND ${CPACK_TAVOLOZZA_OBJDUMP} -p -T ${program}
     OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
   string(REGEX MATCHALL "\n *NEEDED +[^\n]+" needed "${symbols}")
   foreach(line IN LISTS needed)
     string(REGEX REPLACE "^\n *NEEDED +" "" library "${line}")
-    if(NOT library MATCHES "^(libc\\.so\\.6|ld-linux[-a-z0-9_]*\\.so\\.[0-9]+|ld64\\.so\\.[0-9]+)$")
+    if(NOT library MATCHES "^(libc\\.so\\.6|ld-linux[-a-z0-9_]*\\.so\\.[0-9]+|ld64\\.so\\.[0-9]+|ld\\.so\\.1)$")
       message(FATAL_ERROR "${program} needs ${library}, which the package's "
         "Depends (the C library alone) does not name")
     endif()
