@@ -56,6 +56,17 @@ std::string emulator()
     return !chosen.empty() || !windows() ? chosen : "wine";
 }
 
+// The emulator's command, split at spaces: "qemu-x86_64 -cpu Nehalem".
+std::vector<std::string> emulator_words()
+{
+    std::vector<std::string> words;
+    std::istringstream runner(emulator());
+    for (std::string word; runner >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
 // How the program would write `lines` (each ending in LF) on its platform.
 std::string as_written(std::string lines)
 {
@@ -121,37 +132,55 @@ bool on_path(const std::string& name)
     return false;
 }
 
+// Runs `words`, a command found on the PATH, to its end, with no standard
+// input: its status as waitpid gives it, or -1 if it could not start. `said`
+// gets its standard output and error, or why it could not start.
+int run_tool(std::vector<std::string> words, std::string& said)
+{
+    said.clear();
+    int out[2] = {-1, -1};
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        said = std::strerror(errno);
+        return -1;
+    }
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    std::transform(words.begin(), words.end(), std::back_inserter(argv),
+                   [](std::string& w) { return w.data(); });
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char buf[4096];
+    for (ssize_t n = 0; error == 0 && (n = read(out[0], buf, sizeof buf)) > 0;) {
+        said.append(buf, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    if (error != 0) {
+        said = std::strerror(error);
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
 // What strace says when it cannot trace even `true`, empty if it can: an
 // installed strace may still be denied ptrace, by a sandbox, a container's
 // seccomp profile, or another tracer that already holds these tests.
 std::string strace_refusal()
 {
-    int err[2] = {-1, -1};
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        return std::strerror(errno);
-    }
-    std::string words[] = {"strace", "-qq", "-o", "/dev/null", "true"};
-    char* argv[] = {words[0].data(), words[1].data(), words[2].data(),
-                    words[3].data(), words[4].data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(err[1]);
     std::string said;
-    char buf[512];
-    for (ssize_t n = 0; error == 0 && (n = read(err[0], buf, sizeof buf)) > 0;) {
-        said.append(buf, static_cast<std::size_t>(n));
+    const int status = run_tool({"strace", "-qq", "-o", "/dev/null", "true"}, said);
+    if (status == -1) {
+        return said;
     }
-    close(err[0]);
-    if (error != 0) {
-        return std::strerror(error);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         return "";
     }
@@ -195,11 +224,8 @@ protected:
     [[nodiscard]] Result run(const Options& o = {}) const
     {
         std::vector<std::string> words = o.prefix;
-        // The emulator's command, split at spaces: "qemu-x86_64 -cpu Nehalem".
-        std::istringstream runner(emulator());
-        for (std::string word; runner >> word;) {
-            words.push_back(word);
-        }
+        const std::vector<std::string> runner = emulator_words();
+        words.insert(words.end(), runner.begin(), runner.end());
         words.push_back(program_);
         words.insert(words.end(), o.args.begin(), o.args.end());
         std::vector<char*> argv;
