@@ -56,6 +56,17 @@ std::string emulator()
     return !chosen.empty() || !windows() ? chosen : "wine";
 }
 
+// The emulator's command, split at spaces: "qemu-x86_64 -cpu Nehalem".
+std::vector<std::string> emulator_words()
+{
+    std::vector<std::string> words;
+    std::istringstream runner(emulator());
+    for (std::string word; runner >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
 // How the program would write `lines` (each ending in LF) on its platform.
 std::string as_written(std::string lines)
 {
@@ -121,37 +132,55 @@ bool on_path(const std::string& name)
     return false;
 }
 
+// Runs `words`, a command found on the PATH, to its end, with no standard
+// input: its status as waitpid gives it, or -1 if it could not start. `said`
+// gets its standard output and error, or why it could not start.
+int run_tool(std::vector<std::string> words, std::string& said)
+{
+    said.clear();
+    int out[2] = {-1, -1};
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        said = std::strerror(errno);
+        return -1;
+    }
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    std::transform(words.begin(), words.end(), std::back_inserter(argv),
+                   [](std::string& w) { return w.data(); });
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char buf[4096];
+    for (ssize_t n = 0; error == 0 && (n = read(out[0], buf, sizeof buf)) > 0;) {
+        said.append(buf, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    if (error != 0) {
+        said = std::strerror(error);
+        return -1;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
 // What strace says when it cannot trace even `true`, empty if it can: an
 // installed strace may still be denied ptrace, by a sandbox, a container's
 // seccomp profile, or another tracer that already holds these tests.
 std::string strace_refusal()
 {
-    int err[2] = {-1, -1};
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        return std::strerror(errno);
-    }
-    std::string words[] = {"strace", "-qq", "-o", "/dev/null", "true"};
-    char* argv[] = {words[0].data(), words[1].data(), words[2].data(),
-                    words[3].data(), words[4].data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(err[1]);
     std::string said;
-    char buf[512];
-    for (ssize_t n = 0; error == 0 && (n = read(err[0], buf, sizeof buf)) > 0;) {
-        said.append(buf, static_cast<std::size_t>(n));
+    const int status = run_tool({"strace", "-qq", "-o", "/dev/null", "true"}, said);
+    if (status == -1) {
+        return said;
     }
-    close(err[0]);
-    if (error != 0) {
-        return std::strerror(error);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         return "";
     }
@@ -195,11 +224,8 @@ protected:
     [[nodiscard]] Result run(const Options& o = {}) const
     {
         std::vector<std::string> words = o.prefix;
-        // The emulator's command, split at spaces: "qemu-x86_64 -cpu Nehalem".
-        std::istringstream runner(emulator());
-        for (std::string word; runner >> word;) {
-            words.push_back(word);
-        }
+        const std::vector<std::string> runner = emulator_words();
+        words.insert(words.end(), runner.begin(), runner.end());
         words.push_back(program_);
         words.insert(words.end(), o.args.begin(), o.args.end());
         std::vector<char*> argv;
@@ -804,6 +830,247 @@ TEST_F(Fifo, ReadsToTheEndAfterTheOutputFails)
     EXPECT_EQ(sent, 64 * (block.size() + 2));
     finish(r);
     expect_clean_exit(r);
+}
+
+// A word for sh, quoted: 'it'\''s'.
+std::string sh_quoted(const std::string& word)
+{
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? "'\\''" : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// The terminal's size: room for every screen below, none scrolled.
+constexpr std::size_t kScreenWidth = 40;
+constexpr int kScreenHeight = 24;
+
+// The program with a terminal as its standard output: a pane of tmux, of a
+// fixed size, whose screen the test reads. Under wine the program then has
+// a console, wine's, drawn on that terminal: a Windows program's home scene,
+// as in a console window. Each test has a tmux server of its own, on a
+// socket in its folder.
+class Console : public Program {
+protected:
+    static constexpr int limit = 60;  // seconds to wait for any one step
+
+    void SetUp() override
+    {
+        Program::SetUp();
+        if (!on_path("tmux")) {
+            GTEST_SKIP() << "needs tmux, which is not on the PATH";
+        }
+        const int pty = posix_openpt(O_RDWR | O_NOCTTY);
+        if (pty < 0) {
+            GTEST_SKIP() << "no pseudo-terminal to be had here: " << std::strerror(errno);
+        }
+        close(pty);
+    }
+
+    void TearDown() override
+    {
+        if (started_) {
+            std::string said;
+            (void)run_tool({"tmux", "-S", socket(), "kill-server"}, said);
+        }
+        Program::TearDown();
+    }
+
+    // What runs the program: its emulator's words and the program.
+    [[nodiscard]] std::vector<std::string> program_words() const
+    {
+        std::vector<std::string> words = emulator_words();
+        words.push_back(program_);
+        return words;
+    }
+
+    // Runs `words` in the pane, in the program's folder, with standard error
+    // to a file; once they end, their exit status goes to another, and the
+    // pane's screen stays as they left it.
+    void start(const std::vector<std::string>& words)
+    {
+        std::string command;
+        for (const std::string& word : words) {
+            command += sh_quoted(word) + ' ';
+        }
+        const std::string status = sh_quoted((dir_ / "status").string());
+        std::ofstream(dir_ / "pane.sh")
+            << "cd " << sh_quoted(cwd().string()) << " || exit\n"
+            << command << "2>" << sh_quoted((dir_ / "stderr").string()) << '\n'
+            << "echo $? >" << status << ".part && mv " << status << ".part " << status << '\n'
+            << "exec sleep 300\n";
+        std::string said;
+        const int started =
+            run_tool({"tmux", "-S", socket(), "-f", "/dev/null", "new-session", "-d", "-x",
+                      std::to_string(kScreenWidth), "-y", std::to_string(kScreenHeight),
+                      "sh " + sh_quoted((dir_ / "pane.sh").string())},
+                     said);
+        started_ = true;
+        ASSERT_EQ(started, 0) << "tmux new-session: " << said;
+    }
+
+    // The screen's lines, the blank ones at its end left out, a full row
+    // joined to the next: an entry longer than the width wraps there.
+    [[nodiscard]] std::vector<std::string> screen() const
+    {
+        std::string rows;
+        (void)run_tool({"tmux", "-S", socket(), "capture-pane", "-p"}, rows);
+        std::vector<std::string> lines;
+        bool wrapped = false;
+        std::istringstream in(rows);
+        for (std::string row; std::getline(in, row);) {
+            if (wrapped) {
+                lines.back() += row;
+            } else {
+                lines.push_back(row);
+            }
+            wrapped = row.size() == kScreenWidth;
+        }
+        while (!lines.empty() && lines.back().empty()) {
+            lines.pop_back();
+        }
+        return lines;
+    }
+
+    // The screen once it shows `want`, or as it is after `limit` seconds.
+    [[nodiscard]] std::vector<std::string>
+    screen_showing(const std::vector<std::string>& want) const
+    {
+        std::vector<std::string> lines = screen();
+        for (int i = 0; i < limit * 20 && lines != want; ++i) {
+            usleep(50000);
+            lines = screen();
+        }
+        return lines;
+    }
+
+    // The exit status of what start() ran, once it has ended; none if it has
+    // not ended within `limit` seconds.
+    [[nodiscard]] std::optional<int> exit_status() const
+    {
+        for (int i = 0; i < limit * 50; ++i) {
+            std::ifstream in(dir_ / "status");
+            if (int status = -1; in >> status) {
+                return status;
+            }
+            usleep(20000);
+        }
+        return std::nullopt;
+    }
+
+    // Ended with status 0 and nothing on standard error.
+    void expect_clean_end() const
+    {
+        EXPECT_EQ(exit_status(), std::optional<int>(0));
+        EXPECT_EQ(slurp(dir_ / "stderr"), "");
+    }
+
+private:
+    [[nodiscard]] std::string socket() const { return (dir_ / "tmux").string(); }
+
+    bool started_ = false;
+};
+
+struct ScreenCase {
+    const char* name;
+    std::string file;
+    std::optional<std::vector<std::string>> lines;          // none: as each terminal shows it
+    std::optional<std::vector<std::string>> windows_lines;  // where text mode reads it otherwise
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ScreenCase kScreens[] = {
+    {"Separators", "  rosso\t\tverde\n\n\vblu\f \r\n#a0b1c2 ;nota\r\n",
+     std::vector<std::string>{"rosso", "verde", "blu", "#a0b1c2", ";nota"}, std::nullopt},
+    // Two and a half rows: no entry fills a row exactly, which would read
+    // as one wrapped into the next.
+    {"LongEntryWraps", "primo " + std::string(kScreenWidth * 5 / 2, 'w') + "\r\nultimo",
+     std::vector<std::string>{"primo", std::string(kScreenWidth * 5 / 2, 'w'), "ultimo"},
+     std::nullopt},
+    // 0x1A ends a Windows program's input; elsewhere it is a byte of the
+    // entry, which a terminal shows in its own way.
+    {"CrLfAndCtrlZ", "uno\r\ndue\x1atre quattro\r\n", std::nullopt,
+     std::vector<std::string>{"uno", "due"}},
+};
+
+class Screens : public Console, public testing::WithParamInterface<ScreenCase> {};
+
+// Each entry on a line of its own, in order, and nothing else on the screen;
+// the shell sees status 0, and nothing comes on standard error.
+TEST_P(Screens, ShowEachEntryOnALineOfItsOwn)
+{
+    const ScreenCase& c = GetParam();
+    const auto& lines = windows() && c.windows_lines ? c.windows_lines : c.lines;
+    if (!lines) {
+        GTEST_SKIP() << "0x1A is a byte of an entry here, which each terminal shows in its own way";
+    }
+    write_palette(c.file);
+    ASSERT_NO_FATAL_FAILURE(start(program_words()));
+    expect_clean_end();
+    EXPECT_EQ(screen_showing(*lines), *lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, Screens, testing::ValuesIn(kScreens),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Started from cmd, Windows' own shell, in its console: cmd sees the program
+// end with errorlevel 0. Its line comes after the listing, and nothing else.
+TEST_F(Console, CmdSeesErrorlevelZero)
+{
+    if (!windows()) {
+        GTEST_SKIP() << "cmd is Windows' shell";
+    }
+    write_palette("ocra seppia\r\nterra");
+    // Wine's drive Z: is the root of the file system; !errorlevel! is read
+    // once the program has ended (cmd /v:on), not when the line is.
+    std::string program = "Z:" + fs::absolute(program_).string();
+    std::replace(program.begin(), program.end(), '/', '\\');
+    std::vector<std::string> words = emulator_words();
+    words.insert(words.end(), {"cmd", "/v:on", "/c", program, "&", "echo", "status=!errorlevel!"});
+    ASSERT_NO_FATAL_FAILURE(start(words));
+    expect_clean_end();
+    const std::vector<std::string> lines = {"ocra", "seppia", "terra", "status=0"};
+    EXPECT_EQ(screen_showing(lines), lines);
+}
+
+// A palette fed slowly through a FIFO: each entry is on the screen as soon
+// as the white space after it has been written, and not before. The test
+// holds the FIFO open, for reading and writing, before the program starts:
+// wine's server opens a FIFO without waiting for a writer, and one without
+// a writer yet reads as an empty file.
+TEST_F(Console, FifoShowsEachEntryOnceComplete)
+{
+    const fs::path fifo = cwd() / "tavolozza.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0) << std::strerror(errno);
+    start(program_words());
+    if (HasFatalFailure()) {
+        close(writer);
+        return;
+    }
+    const std::pair<std::string, std::vector<std::string>> steps[] = {
+        {"alfa ", {"alfa"}},
+        {"beta\tgam", {"alfa", "beta"}},
+        {"ma\r\n", {"alfa", "beta", "gamma"}},
+    };
+    for (const auto& [bytes, lines] : steps) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(write(writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        const std::vector<std::string> shown = screen_showing(lines);
+        EXPECT_EQ(shown, lines);
+        if (shown != lines) {
+            break;  // each step after it would wait its full time
+        }
+    }
+    close(writer);
+    expect_clean_end();
+    EXPECT_EQ(screen(), steps[2].second);
 }
 
 // A read error part way through: the lines already written stay, the entry
