@@ -33,10 +33,14 @@
 #include <utility>
 #include <vector>
 
+#include "read_policy.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using tavolozza::read_policy::first_read;
+using tavolozza::read_policy::full_read;
 
 std::string env(const char* name)
 {
@@ -525,12 +529,12 @@ int open_writer(const fs::path& fifo, int seconds)
 // cost a run of `| head -1` millions of calls. An output file that reaches
 // its size limit (ulimit -f) fails the same way: the kernel's SIGXFSZ,
 // whose default is to kill, must not end the program. Short of memory for
-// the 1 MiB reads, it reads on into the block it has.
+// its full reads, it reads on into the block it has.
 struct FailedOutput {
     const char* name;
     std::uint64_t file_size;  // the output file's size limit, for prlimit; 0 for none
     Stdout out;
-    bool short_of_memory = false;  // room for a 64 KiB read, not for a 1 MiB one
+    bool short_of_memory = false;  // room for a first read, not for a full one
 };
 
 const FailedOutput kFailedOutputs[] = {
@@ -550,7 +554,7 @@ void PrintTo(const FailedOutput& c, std::ostream* os)
 class FailedWrite : public Program, public testing::WithParamInterface<FailedOutput> {
 protected:
     // The address space the program holds once it has listed an entry and
-    // waits for the next: what it needs to read on in blocks of 64 KiB. It
+    // waits for the next: what it needs to read on in first reads. It
     // is measured, for it is the build's and the C library's, not the
     // listing's: the program is fed through a FIFO and stopped in its read.
     [[nodiscard]] std::uint64_t address_space_while_reading() const
@@ -606,10 +610,10 @@ TEST_P(FailedWrite, IsTheLast)
                         {"prlimit", "--fsize=" + std::to_string(c.file_size), "--"});
     }
     if (c.short_of_memory) {
-        // Half a MiB over what it holds while reading, half a MiB short of
-        // a 1 MiB read: measured, the cap lets it read on in 64 KiB blocks
-        // from what it holds to about 1 MiB over it.
-        const std::uint64_t cap = address_space_while_reading() + (std::uint64_t{512} << 10);
+        // Half a full read over what it holds while reading, half a full
+        // read short of one: measured, the cap lets it read on in first
+        // reads from what it holds to about a full read over it.
+        const std::uint64_t cap = address_space_while_reading() + full_read / 2;
         o.prefix.insert(o.prefix.end(), {"prlimit", "--as=" + std::to_string(cap), "--"});
     }
     std::string palette;
@@ -639,14 +643,14 @@ TEST_P(FailedWrite, IsTheLast)
             read_bytes += std::stoull(result);
             last_read = result;
             const std::uint64_t asked = std::stoull(line.substr(line.rfind(", ") + 2));
-            full_reads_after_failure += failed > 0 && asked > (64U << 10) ? 1 : 0;
+            full_reads_after_failure += failed > 0 && asked > first_read ? 1 : 0;
         }
     }
     EXPECT_EQ(failed, 1) << writes << " writes";
     EXPECT_EQ(read_bytes, palette.size()) << "the file read to its end";
     EXPECT_EQ(last_read, "0") << "the end of the file seen";
     if (c.short_of_memory) {
-        EXPECT_EQ(full_reads_after_failure, 0) << "the cap left room for a 1 MiB read";
+        EXPECT_EQ(full_reads_after_failure, 0) << "the cap left room for a full read";
     }
     if (c.file_size != 0) {
         // The write that crossed the limit went as far as it allowed.
@@ -872,7 +876,13 @@ protected:
     {
         if (started_) {
             std::string said;
-            (void)run_tool({"tmux", "-S", socket(), "kill-server"}, said);
+            std::string socket;
+            (void)run_tool(tmux({"display-message", "-p", "#{socket_path}"}), socket);
+            (void)run_tool(tmux({"kill-server"}), said);
+            // A socket in tmux's own folder goes too; one in the test's goes with it.
+            socket.erase(socket.find_last_not_of('\n') + 1);
+            std::error_code ignored;
+            fs::remove(socket, ignored);
         }
         Program::TearDown();
     }
@@ -901,11 +911,10 @@ protected:
             << "echo $? >" << status << ".part && mv " << status << ".part " << status << '\n'
             << "exec sleep 300\n";
         std::string said;
-        const int started =
-            run_tool({"tmux", "-S", socket(), "-f", "/dev/null", "new-session", "-d", "-x",
-                      std::to_string(kScreenWidth), "-y", std::to_string(kScreenHeight),
-                      "sh " + sh_quoted((dir_ / "pane.sh").string())},
-                     said);
+        const int started = run_tool(
+            tmux({"-f", "/dev/null", "new-session", "-d", "-x", std::to_string(kScreenWidth), "-y",
+                  std::to_string(kScreenHeight), "sh " + sh_quoted((dir_ / "pane.sh").string())}),
+            said);
         started_ = true;
         ASSERT_EQ(started, 0) << "tmux new-session: " << said;
     }
@@ -915,7 +924,7 @@ protected:
     [[nodiscard]] std::vector<std::string> screen() const
     {
         std::string rows;
-        (void)run_tool({"tmux", "-S", socket(), "capture-pane", "-p"}, rows);
+        (void)run_tool(tmux({"capture-pane", "-p"}), rows);
         std::vector<std::string> lines;
         bool wrapped = false;
         std::istringstream in(rows);
@@ -967,7 +976,22 @@ protected:
     }
 
 private:
-    [[nodiscard]] std::string socket() const { return (dir_ / "tmux").string(); }
+    // tmux with `args`, talking to the test's own server: on a socket in the
+    // test's folder, or, where that path is too long for a socket's name
+    // (107 bytes: a deep TMPDIR), on one named after the folder in tmux's
+    // own.
+    [[nodiscard]] std::vector<std::string> tmux(const std::vector<std::string>& args) const
+    {
+        const std::string path = (dir_ / "tmux").string();
+        std::vector<std::string> words = {"tmux"};
+        if (path.size() < 100) {
+            words.insert(words.end(), {"-S", path});
+        } else {
+            words.insert(words.end(), {"-L", dir_.filename().string()});
+        }
+        words.insert(words.end(), args.begin(), args.end());
+        return words;
+    }
 
     bool started_ = false;
 };
