@@ -25,7 +25,8 @@ include(CheckCXXSourceCompiles)
 
 add_library(tavolozza_hardening INTERFACE)
 # How TAVOLOZZA_STATIC links every program of the tree, decided here alone
-# (tests/CMakeLists.txt holds the program to it).
+# (Target.IsWhatItClaims asks the compiler again, by itself, and holds the
+# program to its answer, not to this).
 set(tavolozza_static_link -static)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

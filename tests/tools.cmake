@@ -1,0 +1,54 @@
+# The guards of the project's own tools, each tripped by a case of its own
+# (the tests labelled tools): the case makes in WORK, emptied first, what
+# the guard is there to stop, runs the tool on it, and passes where the tool
+# fails, saying why.
+#   cmake -DCASE=failing-recipe -DWORK=<folder> -DRUNNER=<.ci/recipes/run> -P tests/tools.cmake
+#   cmake -DCASE=deb-needs-another-library -DWORK=<folder> -DCONFIG=<CPackConfig.cmake>
+#         -DPROGRAM=<a program that needs the C++ runtime> -P tests/tools.cmake
+cmake_minimum_required(VERSION 3.22...4.3)
+
+# Runs the command in ARGN, which must fail, its output saying `says` (a
+# regular expression, matched with each run of white space made one space).
+function(expect_failure says)
+  string(REPLACE ";" " " shown "${ARGN}")
+  message("$ ${shown}")
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  message("${out}")
+  string(REGEX REPLACE "[ \t\n]+" " " flat "${out}")
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "it succeeded, where it must fail")
+  endif()
+  if(NOT flat MATCHES "${says}")
+    message(FATAL_ERROR "it failed (${rc}), but without saying \"${says}\"")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+if(CASE STREQUAL "failing-recipe")
+  # A recipe that fails must fail the run and be named in its summary:
+  # recipe e, on sources whose configure rewrites the packager's
+  # debian/changelog.
+  file(WRITE ${WORK}/tavolozza-0.0.0/CMakeLists.txt [[
+cmake_minimum_required(VERSION 3.22)
+project(rewrites NONE)
+file(WRITE ${CMAKE_SOURCE_DIR}/debian/changelog "rewritten\n")
+]])
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf tavolozza-0.0.0.tar.gz tavolozza-0.0.0
+    WORKING_DIRECTORY ${WORK} COMMAND_ERROR_IS_FATAL ANY)
+  expect_failure("-- e: FAILED: the in-source build changed debian/ .*recipe\\(s\\) e failed"
+    bash ${RUNNER} ${WORK}/tavolozza-0.0.0.tar.gz e)
+elseif(CASE STREQUAL "deb-needs-another-library")
+  # A .deb depends on the C library alone, so cpack must stop for a program
+  # that needs another library: the tree's, as its facts name it, put in
+  # the place of one that does.
+  file(WRITE ${WORK}/tavolozza-facts.txt "program=${PROGRAM}\n")
+  expect_failure("needs libstdc\\+\\+\\.so\\.[0-9]+, which the package's Depends \\(the C library alone\\) does not name"
+    ${CMAKE_CPACK_COMMAND} -G DEB --config ${CONFIG} -D CPACK_TAVOLOZZA_TREE=${WORK} -B ${WORK}/packages)
+  file(GLOB debs ${WORK}/packages/*.deb)
+  if(debs)
+    message(FATAL_ERROR "cpack stopped, but made ${debs}")
+  endif()
+else()
+  message(FATAL_ERROR "no case \"${CASE}\"")
+endif()
