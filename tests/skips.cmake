@@ -24,14 +24,20 @@ sanitize       Program.MemoryRunningOutEndsTheListingQuietly                 nee
 sanitize       Program/FailedWrite.IsTheLast/DevFullShortOfMemory*           needs an uninstrumented native program
 {ci,recipe-g}  cpu-*:Program.MemoryRunningOutEndsTheListingQuietly           needs an uninstrumented native program
 {ci,recipe-g}  cpu-*:Program/FailedWrite.IsTheLast/DevFullShortOfMemory*     needs an uninstrumented native program
-ci             {arm64,armhf,s390x,riscv64,ppc64el,windows,win32}:Program.MemoryRunningOutEndsTheListingQuietly  needs an uninstrumented native program
-ci             {arm64,armhf,s390x,riscv64,ppc64el}:Program/FailedWrite.IsTheLast/DevFullShortOfMemory*          needs an uninstrumented native program
+ci             {arm64,armhf,armel,s390x,riscv64,ppc64el,windows,win32}:Program.MemoryRunningOutEndsTheListingQuietly  needs an uninstrumented native program
+ci             {arm64,armhf,armel,s390x,riscv64,ppc64el}:Program/FailedWrite.IsTheLast/DevFullShortOfMemory*    needs an uninstrumented native program
 # A Windows program run by wine has no pty or FIFO of its own to read, and
 # strace cannot watch its calls, which go through wine's server.
 ci             {windows,win32}:Program.TerminalAsThePaletteHangsUpQuietly    a pty is no Windows file
 ci             {windows,win32}:Fifo.*                                        a FIFO is no Windows file
 ci             {windows,win32}:Program.{ReadErrorEndsTheListingQuietly,WritesEachLineInOneCall,InterruptedWaitForAFullOutputLosesNoLine}  strace cannot watch a program run by wine*
 ci             {windows,win32}:Program/FailedWrite.IsTheLast/*               strace cannot watch a program run by wine*
+# cmd is Windows' shell, and 0x1A ends only a Windows program's input: on
+# a Linux terminal the console tests leave those two out.
+*              Console.CmdSeesErrorlevelZero                                 cmd is Windows' shell
+*              *:Console.CmdSeesErrorlevelZero                               cmd is Windows' shell
+*              Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*    0x1A is a byte of an entry here*
+*              *:Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*  0x1A is a byte of an entry here*
 # Under an outer tracer no strace of the tests' can attach: that is what
 # the recipe shows, and it must see them skip (.ci/recipes/run).
 recipe-f       Program.{ReadErrorEndsTheListingQuietly,WritesEachLineInOneCall,InterruptedWaitForAFullOutputLosesNoLine}  strace cannot trace here: *
