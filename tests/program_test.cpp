@@ -136,6 +136,17 @@ bool on_path(const std::string& name)
     return false;
 }
 
+// The C strings of `words`, for posix_spawn, with its closing null.
+std::vector<char*> argv_of(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    std::transform(words.begin(), words.end(), std::back_inserter(argv),
+                   [](std::string& w) { return w.data(); });
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // Runs `words`, a command found on the PATH, to its end, with no standard
 // input: its status as waitpid gives it, or -1 if it could not start. `said`
 // gets its standard output and error, or why it could not start.
@@ -147,11 +158,7 @@ int run_tool(std::vector<std::string> words, std::string& said)
         said = std::strerror(errno);
         return -1;
     }
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    std::transform(words.begin(), words.end(), std::back_inserter(argv),
-                   [](std::string& w) { return w.data(); });
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_of(words);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -223,20 +230,23 @@ protected:
         std::ofstream(cwd() / "tavolozza.txt", std::ios::binary) << bytes;
     }
 
+    // What runs the program: its emulator's words and the program.
+    [[nodiscard]] std::vector<std::string> program_words() const
+    {
+        std::vector<std::string> words = emulator_words();
+        words.push_back(program_);
+        return words;
+    }
+
     // Runs the program; with Stdout::Pipe it returns at once with the pipe's
     // read end, otherwise it waits for the program to end and collects its output.
     [[nodiscard]] Result run(const Options& o = {}) const
     {
         std::vector<std::string> words = o.prefix;
-        const std::vector<std::string> runner = emulator_words();
+        const std::vector<std::string> runner = program_words();
         words.insert(words.end(), runner.begin(), runner.end());
-        words.push_back(program_);
         words.insert(words.end(), o.args.begin(), o.args.end());
-        std::vector<char*> argv;
-        argv.reserve(words.size() + 1);
-        std::transform(words.begin(), words.end(), std::back_inserter(argv),
-                       [](std::string& w) { return w.data(); });
-        argv.push_back(nullptr);
+        std::vector<char*> argv = argv_of(words);
 
         std::ofstream(dir_ / "stdin", std::ios::binary) << o.stdin_bytes.value_or("");
         int pipe_fds[2] = {-1, -1};
@@ -885,14 +895,6 @@ protected:
             fs::remove(socket, ignored);
         }
         Program::TearDown();
-    }
-
-    // What runs the program: its emulator's words and the program.
-    [[nodiscard]] std::vector<std::string> program_words() const
-    {
-        std::vector<std::string> words = emulator_words();
-        words.push_back(program_);
-        return words;
     }
 
     // Runs `words` in the pane, in the program's folder, with standard error
