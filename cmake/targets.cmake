@@ -1,20 +1,27 @@
-# Prints every target other than this machine's on standard output, one a
-# line, as nine words:
-#   name toolchain system triplet release deb runner compilers package
-# name: its configure preset; toolchain: its toolchain file, relative to the
-# top of the tree; system: linux or windows; triplet: its toolchain's;
-# release: what its release file is named after (tavolozza-<version>-<release>
-# .tar.gz on Linux, .zip on Windows), its preset's TAVOLOZZA_RELEASE_NAME;
-# deb: Debian's name of its architecture where it is released as a .deb as
-# well, its preset's TAVOLOZZA_DEB_ARCH, else "-"; runner: what runs its
-# programs here, "-" where this kernel runs them itself; compilers: the
-# commands its build compiles with, joined by commas (the C++ compiler, and
-# the resource compiler where its toolchain names one: the Windows program's
-# version resource); package: Debian's package that brings them. A column
-# added goes last, so that a read of the first ones still works.
-# The targets are the configure presets in CMakePresets.json that inherit
-# "cross": that list is the one place targets are named, and .ci/run,
-# .ci/check-release and scripts/release loop over what this prints. An error
+# Prints every target other than this machine's on standard output, one
+# key=value a line, each target beginning with its name= line:
+#   name=       its configure preset
+#   toolchain=  its toolchain file, relative to the top of the tree
+#   system=     linux or windows
+#   triplet=    its toolchain's
+#   release=    what its release file is named after (tavolozza-<version>-
+#               <release>.tar.gz on Linux, .zip on Windows), its preset's
+#               TAVOLOZZA_RELEASE_NAME
+#   deb=        Debian's name of its architecture where it is released as a
+#               .deb as well, its preset's TAVOLOZZA_DEB_ARCH; else empty
+#   runner=     what runs its programs here; empty where this kernel runs
+#               them itself
+#   compilers=  the commands its build compiles with, joined by commas (the
+#               C++ compiler, and the resource compiler where its toolchain
+#               names one: the Windows program's version resource)
+#   package=    Debian's package that brings them
+#   file_says=  a pattern of what file(1) says of its program's kind, its
+#               preset's TAVOLOZZA_FILE_SAYS; empty where it has none
+# A reader takes the keys it knows and leaves the others, so a key may be
+# added anywhere. The targets are the configure presets in
+# CMakePresets.json that inherit "cross": that list is the one place
+# targets are named, and .ci/run, .ci/install-deps and scripts/release loop
+# over what this prints (sed -n 's/^name=//p' lists the names). An error
 # goes to standard error and fails the run, and so does an empty list.
 #   cmake -P cmake/targets.cmake
 file(READ ${CMAKE_CURRENT_LIST_DIR}/../CMakePresets.json presets)
@@ -44,16 +51,21 @@ function(describe name toolchain cache)
       message(FATAL_ERROR "${toolchain}: no ${word}")
     endif()
   endforeach()
-  foreach(word system tavolozza_triplet release deb runner compilers tavolozza_compiler_package)
-    if("${${word}}" STREQUAL "")
-      set(${word} -)
-    elseif("${${word}}" MATCHES "[ \t\n]")
-      message(FATAL_ERROR "${toolchain}: ${word} \"${${word}}\" is more than one word")
+  string(JSON file_says ERROR_VARIABLE none GET "${cache}" TAVOLOZZA_FILE_SAYS)
+  if(file_says MATCHES "NOTFOUND$")
+    set(file_says "")
+  endif()
+  set(lines "")
+  foreach(word name toolchain system tavolozza_triplet release deb runner compilers tavolozza_compiler_package
+      file_says)
+    if("${${word}}" MATCHES "\n")
+      message(FATAL_ERROR "${toolchain}: ${word} \"${${word}}\" is more than one line")
     endif()
+    string(REGEX REPLACE "^tavolozza_(compiler_)?" "" key ${word})
+    string(APPEND lines "${key}=${${word}}\n")
   endforeach()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo
-    "${name} ${toolchain} ${system} ${tavolozza_triplet} ${release} ${deb} ${runner} ${compilers} ${tavolozza_compiler_package}"
-    COMMAND_ERROR_IS_FATAL ANY)
+  # (echo -n: the lines end in their own newlines)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo_append "${lines}" COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
 string(JSON count LENGTH "${presets}" configurePresets)

@@ -1,0 +1,496 @@
+#!/usr/bin/env python3
+"""scripts/release against what a user may give it, a table of cases.
+
+Each case makes its folder (the folder given is <case>/dist) and, where it
+needs one, a tree of its own (<case>/tree), a command put in the way
+(<case>/bin, first on the PATH) or a PATH of its own (<case>/path); then
+runs the script and holds it to its exit status and to what it says. Its
+folder must be byte for byte as it was after the run, whether the run went
+on or stopped, and a release that stops prints nothing on standard output.
+Most cases stop before anything is built, or are dry runs, and take a
+second; those of the class Builds build the program, as that is their
+point. Everything is made in a temporary folder of the run's own, gpg's
+keys too (a throwaway key, test@invalid: the caller's are never read).
+  python3 tests/release_test.py [CLASS...]   (needs gpg: Debian's gnupg)
+"""
+
+import collections
+import hashlib
+import io
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tarfile
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+RELEASE = ROOT / "scripts/release"
+SCRATCH = VERSION = NAMES = None
+
+
+def setUpModule():
+    global SCRATCH, VERSION, NAMES
+    SCRATCH = Path(tempfile.mkdtemp(prefix="release-test."))
+    # gpg's agent listens on sockets in its home, whose path a socket's name
+    # holds to 107 bytes: under a deep TMPDIR the home goes into /tmp.
+    home = SCRATCH / "gnupg"
+    home = home if len(str(home)) <= 80 else Path(tempfile.mkdtemp(prefix="release-test-gnupg.", dir="/tmp"))
+    home.mkdir(mode=0o700, exist_ok=True)
+    os.environ["GNUPGHOME"] = str(home)
+    subprocess.run(["gpg", "--batch", "--passphrase", "", "--quick-gen-key", "tavolozza test <test@invalid>",
+                    "ed25519", "sign", "never"], check=True, capture_output=True)
+    said = subprocess.run(["cmake", "-P", ROOT / "cmake/version.cmake"], check=True, capture_output=True, text=True)
+    VERSION = dict(line.split("=", 1) for line in said.stdout.splitlines())["version"]
+    # The names the release writes, as the script itself lists them.
+    said = subprocess.run([RELEASE, "--dry-run", SCRATCH / "probe"], check=True, capture_output=True, text=True)
+    NAMES = said.stdout.split()
+
+
+def tearDownModule():
+    subprocess.run(["gpgconf", "--kill", "all"], capture_output=True)
+    shutil.rmtree(os.environ["GNUPGHOME"], ignore_errors=True)
+    shutil.rmtree(SCRATCH, ignore_errors=True)
+
+
+def any_name():
+    return NAMES[0]
+
+
+def commit(tree, message):
+    git = ["git", "-C", tree, "-c", "user.name=ci", "-c", "user.email=ci@localhost", "-c", "commit.gpgsign=false"]
+    subprocess.run(git + ["add", "-A"], check=True)
+    subprocess.run(git + ["commit", "-q", "-m", message], check=True)
+
+
+def fake_tree(tree):
+    """A clone of the tree's script and what it reads, for the cases that
+    break one or run it in a tree of its own."""
+    (tree / "scripts").mkdir(parents=True)
+    (tree / "cmake").mkdir()
+    shutil.copy(RELEASE, tree / "scripts")
+    for name in ("CMakeLists.txt", "CMakePresets.json"):
+        shutil.copy(ROOT / name, tree)
+    for path in (ROOT / "cmake").glob("*.cmake"):
+        shutil.copy(path, tree / "cmake")
+    subprocess.run(["git", "init", "-q", tree], check=True)
+    commit(tree, "the release's inputs")
+
+
+def sources(tree):
+    """The sources as committed, with the tree's script."""
+    tree.mkdir()
+    archive = subprocess.run(["git", "-C", ROOT, "archive", "HEAD"], check=True, capture_output=True).stdout
+    tarfile.open(fileobj=io.BytesIO(archive)).extractall(tree)
+    shutil.copy(RELEASE, tree / "scripts")
+
+
+def sources_clone(tree):
+    """The same in a clone of their own, for the cases that build."""
+    sources(tree)
+    subprocess.run(["git", "init", "-q", tree], check=True)
+    commit(tree, "the sources")
+
+
+def edit(path, old, new, unless=None):
+    """Replaces old by new in each line of path (but for those holding unless)."""
+    lines = path.read_text().splitlines(keepends=True)
+    edited = "".join(line if unless and unless in line else line.replace(old, new) for line in lines)
+    if edited == path.read_text():
+        raise AssertionError(f"{path} holds no {old}")
+    path.write_text(edited)
+
+
+def put_in_the_way(case, name, script):
+    """A command of that name first on the case's PATH."""
+    (case / "bin").mkdir(exist_ok=True)
+    (case / "bin" / name).write_text("#!/bin/sh\n" + script)
+    (case / "bin" / name).chmod(0o755)
+
+
+def path_without(case, *hidden):
+    """A PATH of its own: a link to every command of the caller's PATH, the
+    first of each name, but for those hidden."""
+    (case / "path").mkdir()
+    for entry in os.environ["PATH"].split(os.pathsep):
+        if not os.path.isabs(entry) or not os.path.isdir(entry):
+            continue
+        for command in Path(entry).iterdir():
+            link = case / "path" / command.name
+            if command.name not in hidden and command.is_file() and os.access(command, os.X_OK) \
+                    and not os.path.lexists(link):
+                link.symlink_to(command)
+
+
+def earlier_release(case):
+    (case / "dist").mkdir()
+    for name in NAMES:
+        (case / "dist" / name).write_text(f"earlier {name}\n")
+
+
+def someone_elses_sums(case):
+    (case / "dist").mkdir()
+    (case / "dist/debian-12.iso").write_text("an image\n")
+    (case / "dist/two words.img").write_text("two words\n")
+    (case / "outside").write_text("next door\n")
+    (case / "dist/SHA256SUMS").write_text("".join(f"{hashlib.sha256(p.read_bytes()).hexdigest()}  {n}\n" for n, p in (
+        ("debian-12.iso", case / "dist/debian-12.iso"), ("two words.img", case / "dist/two words.img"),
+        ("../outside", case / "outside"))))
+
+
+def someone_elses_sums_naming_the_release(case):
+    (case / "dist").mkdir()
+    (case / "dist" / any_name()).write_text("not ours\n")
+    (case / "dist/debian-12.iso").write_text("an image\n")
+    (case / "dist/SHA256SUMS").write_text(f"0  {any_name()}\n0  debian-12.iso\n")
+
+
+def earlier_release_and_more(case):
+    earlier_release(case)
+    (case / "dist/notes.txt").write_text("my notes\n")
+
+
+def a_folder_of_a_release_name(case):
+    (case / "dist" / any_name()).mkdir(parents=True)
+    (case / "dist" / any_name() / "inside").write_text("kept\n")
+
+
+def a_link_of_a_release_name(case):
+    (case / "dist").mkdir()
+    (case / "target").write_text("elsewhere\n")
+    (case / "dist" / any_name()).symlink_to("../target")
+
+
+def a_file(case):
+    (case / "dist").write_text("a file\n")
+
+
+def nothing(case):
+    pass
+
+
+def an_empty_folder(case):
+    (case / "dist").mkdir()
+
+
+def own_tree(case):
+    """Run in the case's folder from a tree of its own, so that a ./--help
+    or a dist/ it made would show."""
+    fake_tree(case / "tree")
+
+
+def cross_compilers_missing(case):
+    """Two targets' compilers, one Linux and one Windows, gone from the PATH."""
+    path_without(case, "s390x-linux-gnu-g++", "x86_64-w64-mingw32-g++-posix")
+
+
+def no_version(case):
+    fake_tree(case / "tree")
+    edit(case / "tree/cmake/version.cmake", f"set(TAVOLOZZA_VERSION {VERSION})", "")
+
+
+def a_version_not_of_digits(case):
+    fake_tree(case / "tree")
+    edit(case / "tree/cmake/version.cmake", f"set(TAVOLOZZA_VERSION {VERSION})", "set(TAVOLOZZA_VERSION 1.4.0-rc1)")
+
+
+def a_target_list_that_fails(case):
+    fake_tree(case / "tree")
+    edit(case / "tree/CMakePresets.json", "cmake/i686-linux-gnu.cmake", "cmake/gone.cmake")
+
+
+def no_targets(case):
+    fake_tree(case / "tree")
+    edit(case / "tree/CMakePresets.json", '"inherits": "cross"', '"inherits": "ci"')
+
+
+def unpacked_sources(case):
+    sources(case / "tree")
+
+
+def a_stale_name_in_the_readme(case):
+    """A README naming a release file of a version bumped past."""
+    fake_tree(case / "tree")
+    (case / "tree/README.md").write_text(f"Install tavolozza_0.9.0_amd64.deb, or tavolozza_{VERSION}_amd64.deb.\n")
+    commit(case / "tree", "a stale name")
+
+
+def a_build_for_another_machine(case):
+    """A native tree that says it was built for another machine than the
+    compiler's: the release stops before it builds it."""
+    sources_clone(case / "tree")
+    edit(case / "tree/CMakeLists.txt", "machine=${tavolozza_machine}", "machine=mips64el-linux-gnuabi64")
+    commit(case / "tree", "a machine of its own")
+
+
+def a_failed_run_over_an_earlier_release(case):
+    """The build stops at its first package, after the native build."""
+    earlier_release(case)
+    put_in_the_way(case, "cpack", 'echo "cpack: made to fail" >&2\nexit 1\n')
+
+
+def an_interrupt_while_it_builds(case):
+    """A build that runs until it is stopped, telling its process id."""
+    earlier_release(case)
+    put_in_the_way(case, "cmake", f'case " $* " in *" --build "*) echo $$ >"{case}/building"; exec sleep 3600;; esac\n'
+                   f'exec {shutil.which("cmake")} "$@"\n')
+
+
+def a_signature_of_other_bytes(case):
+    """A signature made of other bytes than the file it signs, by a gpg that
+    otherwise is gpg: the release must catch it in its own check, before it
+    writes anything. One target, the one this kernel runs, keeps it short."""
+    sources_clone(case / "tree")
+    edit(case / "tree/CMakePresets.json", '"inherits": "cross"', '"inherits": "strict"', unless='"name": "i686"')
+    commit(case / "tree", "one target")
+    gpg = shutil.which("gpg")
+    put_in_the_way(case, "gpg", f"""case " $* " in
+*" --detach-sign "*)
+  out=""; prev=""
+  for word; do [ "$prev" != --output ] || out=$word; prev=$word; done
+  echo "other bytes" | {gpg} --batch --yes --local-user test@invalid --armor --detach-sign --output "$out"
+  exit ;;
+esac
+exec {gpg} "$@"
+""")
+
+
+# A release of files of the right names, made here for check, each but
+# those a case gives it holding a line of its own, and its SHA256SUMS.
+def fake_release(case, files=None, sums=True):
+    dist = case / "dist"
+    dist.mkdir()
+    for name in NAMES:
+        if name != "SHA256SUMS":
+            (dist / name).write_bytes((files or {}).get(name, f"{name}\n".encode()))
+    if sums:
+        (dist / "SHA256SUMS").write_text("".join(
+            f"{hashlib.sha256((dist / n).read_bytes()).hexdigest()}  {n}\n" for n in NAMES if n != "SHA256SUMS"))
+
+
+def a_tampered_file(case):
+    fake_release(case)
+    (case / "dist" / f"tavolozza_{VERSION}_arm64.deb").write_text("tampered\n")
+
+
+def a_file_missing(case):
+    fake_release(case)
+    (case / "dist" / f"tavolozza-{VERSION}-win32.zip").unlink()
+
+
+def a_file_too_many(case):
+    fake_release(case)
+    (case / "dist/notes.txt").write_text("my notes\n")
+
+
+def sums_of_other_files(case):
+    fake_release(case)
+    sums = case / "dist/SHA256SUMS"
+    sums.write_text("".join(line for line in sums.read_text().splitlines(keepends=True) if "win64" not in line))
+
+
+def arm64_tarball(case, program, page):
+    """The arm64 tarball, holding program and the man page page."""
+    folder = f"tavolozza-{VERSION}-aarch64-linux-gnu"
+    out = io.BytesIO()
+    with tarfile.open(fileobj=out, mode="w:gz") as tar:
+        for name, data, mode in (("tavolozza", program, 0o755), ("tavolozza.1", page, 0o644),
+                                 ("README.md", b"", 0o644), ("LICENSE", b"", 0o644), ("tavolozza.txt", b"", 0o644)):
+            info = tarfile.TarInfo(f"{folder}/{name}")
+            info.size, info.mode = len(data), mode
+            tar.addfile(info, io.BytesIO(data))
+    fake_release(case, {f"{folder}.tar.gz": out.getvalue()})
+
+
+def page_of(version):
+    return f'.TH TAVOLOZZA 1 2026-12-24 "tavolozza {version}" "User Commands"\n'.encode()
+
+
+def a_program_of_another_machine(case):
+    """This machine's program in the arm64 tarball."""
+    arm64_tarball(case, Path(shutil.which("true")).read_bytes(), page_of(VERSION))
+
+
+def a_man_page_of_another_version(case):
+    """An aarch64 program, as the toolchain builds the least of them, with
+    the man page of another version."""
+    (case / "main.c").write_text("int main(void) { return 0; }\n")
+    subprocess.run(["aarch64-linux-gnu-gcc", "-static", "-o", case / "a.out", case / "main.c"], check=True)
+    arm64_tarball(case, (case / "a.out").read_bytes(), page_of("0.9.0"))
+    for name in ("main.c", "a.out"):
+        (case / name).unlink()
+
+
+# case | its class | its folder | exit status: 0, 1 for a stop, 2 for a
+# usage error, 128 and the signal for an interrupt | its arguments, DIR for
+# the case's folder | where it says it: out or err | what it says, each
+# ({VERSION} the project's version, {any} a name of the release).
+# Dry only where it would go on, or where the dry run itself once went on
+# where the run would stop: a stop must come before any build.
+Case = collections.namedtuple("Case", "group make status args stream says")
+CASES = {
+    "someone_elses_sums": Case("Folders", someone_elses_sums, 1, ["DIR"], "err",
+                               ["holds files that are not this release's"]),
+    "someone_elses_sums_naming_the_release": Case("Folders", someone_elses_sums_naming_the_release, 1, ["DIR"],
+                                                  "err", ["debian-12.iso"]),
+    "earlier_release_and_more": Case("Folders", earlier_release_and_more, 1, ["DIR"], "err",
+                                     ["Not this release's: notes.txt"]),
+    "a_folder_of_a_release_name": Case("Folders", a_folder_of_a_release_name, 1, ["DIR"], "err",
+                                       ["Not this release's: {any}"]),
+    "a_link_of_a_release_name": Case("Folders", a_link_of_a_release_name, 1, ["DIR"], "err",
+                                     ["Not this release's: {any}"]),
+    "a_file": Case("Folders", a_file, 1, ["DIR"], "err", ["is not a folder"]),
+    "earlier_release": Case("Folders", earlier_release, 0, ["--dry-run", "DIR"], "err", ["can take these"]),
+    "an_empty_folder": Case("Folders", an_empty_folder, 0, ["--dry-run", "DIR"], "err", ["can take these"]),
+    "a_new_folder": Case("Folders", nothing, 0, ["--dry-run", "DIR"], "err", ["can take these"]),
+    "a_folder_named_like_an_option": Case("Folders", own_tree, 0, ["--dry-run", "--", "-folder"], "err",
+                                          ["/-folder can take these"]),
+    "a_folder_named_check": Case("Folders", own_tree, 0, ["--dry-run", "--", "check"], "err",
+                                 ["/check can take these"]),
+    "a_bogus_option": Case("Options", own_tree, 2, ["--bogus"], "err", ["usage: scripts/release", "--bogus"]),
+    "asked_for_help": Case("Options", own_tree, 0, ["--help"], "out", ["usage: scripts/release", "--sign KEYID"]),
+    "asked_for_the_check's_help": Case("Options", own_tree, 0, ["check", "--help"], "out",
+                                       ["usage: scripts/release check DIST"]),
+    "a_key_left_out": Case("Options", nothing, 2, ["--dry-run", "--sign=", "DIR"], "err",
+                           ["--sign takes the key to sign with"]),
+    "an_option_for_a_key": Case("Options", nothing, 2, ["--sign", "--dry-run", "DIR"], "err",
+                                ["--sign: expected one argument"]),
+    "two_folders": Case("Options", nothing, 2, ["--dry-run", "DIR", "DIR"], "err", ["unrecognized arguments"]),
+    "a_check_of_no_target": Case("Options", earlier_release, 2, ["check", "DIR", "nowhere"], "err",
+                                 ["no target nowhere"]),
+    "cross_compilers_missing": Case("Needs", cross_compilers_missing, 1, ["--dry-run", "DIR"], "err", [
+        "s390x-linux-gnu-g++ (Debian: g++-s390x-linux-gnu)",
+        "x86_64-w64-mingw32-g++-posix (Debian: g++-mingw-w64-x86-64-posix)"]),
+    "a_key_gpg_lacks": Case("Needs", nothing, 1, ["--dry-run", "--sign", "nobody@invalid", "DIR"], "err",
+                            ["gpg has no secret key nobody@invalid"]),
+    "a_key_of_its_own": Case("Needs", nothing, 0, ["--dry-run", "--sign", "test@invalid", "DIR"], "out",
+                             ["tavolozza-{VERSION}.tar.gz.asc", "SHA256SUMS.asc"]),
+    "no_version": Case("Needs", no_version, 1, ["DIR"], "err",
+                       ["cannot read the version from", 'the version "" is not digits and dots']),
+    "a_version_not_of_digits": Case("Needs", a_version_not_of_digits, 1, ["DIR"], "err",
+                                    ["cannot read the version from", 'the version "1.4.0-rc1" is not']),
+    "a_target_list_that_fails": Case("Needs", a_target_list_that_fails, 1, ["DIR"], "err", ["gone.cmake"]),
+    "no_targets": Case("Needs", no_targets, 1, ["DIR"], "err", ["no preset that inherits"]),
+    "unpacked_sources": Case("Needs", unpacked_sources, 1, ["--dry-run", "DIR"], "err", ["git clone"]),
+    "a_stale_name_in_the_readme": Case("Needs", a_stale_name_in_the_readme, 1, ["--dry-run", "DIR"], "err",
+                                       ["README.md of the last commit names tavolozza_0.9.0_amd64.deb,"]),
+    "a_build_for_another_machine": Case("Builds", a_build_for_another_machine, 1, ["DIR"], "err",
+                                        ["for mips64el-linux-gnuabi64, not for", "is as it was"]),
+    "a_failed_run_over_an_earlier_release": Case("Builds", a_failed_run_over_an_earlier_release, 1, ["DIR"],
+                                                 "err", ["cpack: made to fail", "is as it was"]),
+    "an_interrupt_while_it_builds": Case("Builds", an_interrupt_while_it_builds, 128 + signal.SIGTERM, ["DIR"],
+                                         "err", ["stopped by SIGTERM;", "is as it was"]),
+    "a_signature_of_other_bytes": Case("Builds", a_signature_of_other_bytes, 1, ["--sign", "test@invalid", "DIR"],
+                                       "err", ["gpg --verify tavolozza-{VERSION}.tar.gz.asc"
+                                               " tavolozza-{VERSION}.tar.gz fails", "is as it was"]),
+    "a_tampered_file": Case("Check", a_tampered_file, 1, ["check", "DIR"], "err",
+                            ["SHA256SUMS does not hold the sum of tavolozza_{VERSION}_arm64.deb"]),
+    "a_file_missing": Case("Check", a_file_missing, 1, ["check", "DIR"], "err",
+                           ["lacks tavolozza-{VERSION}-win32.zip"]),
+    "a_file_too_many": Case("Check", a_file_too_many, 1, ["check", "DIR"], "err",
+                            ["holds what it should not: notes.txt"]),
+    "sums_of_other_files": Case("Check", sums_of_other_files, 1, ["check", "DIR"], "err",
+                                ["SHA256SUMS lists other files than the release holds"]),
+    "a_program_of_another_machine": Case("Check", a_program_of_another_machine, 1, ["check", "DIR", "arm64"], "err",
+                                         ["aarch64-linux-gnu/tavolozza is not a program for arm64"]),
+    "a_man_page_of_another_version": Case("Check", a_man_page_of_another_version, 1, ["check", "DIR", "arm64"],
+                                          "err", ["not for tavolozza {VERSION}"]),
+}
+
+
+def state(folder):
+    """What a folder holds, by name, kind and content."""
+    held = []
+    for path in sorted([folder, *folder.rglob("*")]):
+        if path.is_symlink():
+            held.append((str(path), "link", os.readlink(path)))
+        elif path.is_dir():
+            held.append((str(path), "folder", ""))
+        else:
+            held.append((str(path), "file", hashlib.sha256(path.read_bytes()).hexdigest()))
+    return held
+
+
+class Table(unittest.TestCase):
+    """The cases of CASES of the class's name, a test each."""
+
+    def __init_subclass__(cls):
+        for name, case in CASES.items():
+            if case.group == cls.__name__:
+                setattr(cls, f"test_{name}", lambda self, name=name, case=case: self.run_case(name, case))
+
+    def run_case(self, name, case):
+        folder = SCRATCH / name
+        folder.mkdir()
+        case.make(folder)
+        script = folder / "tree/scripts/release" if (folder / "tree").is_dir() else RELEASE
+        # The release's own temporary files, and the builds, in the case's folder.
+        (folder / "tmp").mkdir()
+        env = dict(os.environ, TMPDIR=str(folder / "tmp"))
+        env.setdefault("CMAKE_BUILD_PARALLEL_LEVEL", "4")
+        if (folder / "bin").is_dir():
+            env["PATH"] = f"{folder / 'bin'}{os.pathsep}{env['PATH']}"
+        if (folder / "path").is_dir():
+            env["PATH"] = str(folder / "path")
+        args = [str(folder / "dist") if arg == "DIR" else arg for arg in case.args]
+        before = state(folder)
+        run = subprocess.Popen([sys.executable, script, *args], cwd=folder, env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+        building = None
+        if name == "an_interrupt_while_it_builds":
+            while not (folder / "building").exists() and run.poll() is None:
+                time.sleep(0.1)
+            building = int((folder / "building").read_text())
+            (folder / "building").unlink()
+            run.send_signal(signal.SIGTERM)
+        try:
+            out, err = run.communicate(timeout=600)
+        except subprocess.TimeoutExpired:
+            run.kill()
+            if building:
+                os.kill(building, signal.SIGKILL)
+            raise AssertionError("it has not ended in 10 minutes")
+        said = {"out": out, "err": err}[case.stream]
+        shown = f"\n-- standard output:\n{out}\n-- standard error:\n{err}"
+        self.assertEqual(run.returncode, case.status, shown)
+        for words in case.says:
+            words = words.replace("{any}", any_name()).replace("{VERSION}", VERSION)
+            self.assertIn(words, " ".join(said.split()), shown)
+        # (A dry run that goes on says so on standard error, beside its list.)
+        if case.stream == "out" and "--dry-run" not in case.args:
+            self.assertEqual(err, "", shown)
+        if case.status != 0 and case.args[0] != "check":
+            self.assertEqual(out, "", "a stop printed on standard output" + shown)
+        self.assertEqual(state(folder), before, "the case's folder changed" + shown)
+        if building:
+            # The build it stopped went with it.
+            with self.assertRaises(ProcessLookupError):
+                os.kill(building, 0)
+
+
+class Folders(Table):
+    """The folders the release may write into, and those it must not."""
+
+
+class Options(Table):
+    """Its options and usage."""
+
+
+class Needs(Table):
+    """What it needs, there before it builds."""
+
+
+class Builds(Table):
+    """What it checks of its own build, and a stop half-way."""
+
+
+class Check(Table):
+    """Faults planted in a release, which its check must catch."""
+
+
+if __name__ == "__main__":
+    unittest.main()
