@@ -315,7 +315,7 @@ function(recipe_rpmbuild)
   endif()
   # The recipe, wherever in the tarball rpmbuild found it.
   file(GLOB_RECURSE rpm_recipe ${src}/*.spec)
-  run(LOG rpmlint RESULT rc COMMAND rpmlint -c ${root}/.ci/recipes/rpmlint.toml ${rpms} ${rpm_recipe})
+  run(LOG rpmlint RESULT rc COMMAND rpmlint -c ${root}/.ci/rpmlint.toml ${rpms} ${rpm_recipe})
   file(STRINGS ${WORK}/rpmlint.log said REGEX ": [EWI]: |packages and .* specfiles checked")
   foreach(line IN LISTS said)
     message("rpmlint: ${line}")
