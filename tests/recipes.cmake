@@ -54,12 +54,11 @@ set(ENV{TMPDIR} ${WORK}/tmp)
 cmake_host_system_information(RESULT machine QUERY OS_PLATFORM)  # uname -m
 
 # Ends the recipe as failed, saying why.
-function(fail)
-  string(CONCAT why ${ARGN})
+function(fail why)
   if(rpm_link)
     file(REMOVE ${rpm_link})
   endif()
-  message(FATAL_ERROR "${RECIPE}: ${why}")
+  message(FATAL_ERROR "${why}")
 endfunction()
 
 # Runs the command that follows COMMAND, shown as it is run (an argument
@@ -154,8 +153,10 @@ function(skips out tree results)
   endif()
   set(why "")
   if(NOT rc EQUAL 0)
-    string(REGEX REPLACE "CMake Error at [^\n]*\n" "" why "${said}")
+    # Its error, without what it lets skip.
+    string(REGEX REPLACE ".*CMake Error at [^\n]*\n" "" why "${said}")
     string(REGEX REPLACE "[ \t\n]+" " " why "${why}")
+    string(STRIP "${why}" why)
   endif()
   set(${out} "${why}" PARENT_SCOPE)
 endfunction()
@@ -277,7 +278,8 @@ function(rpm_build log top_dir)
       string(REGEX MATCH "[^\n]*\n?$" why "${said}")
     endif()
     list(JOIN ARGN " " options)
-    fail("rpmbuild ${options}: ${why}")
+    string(STRIP "rpmbuild ${options}" command)
+    fail("${command}: ${why}")
   endif()
 endfunction()
 

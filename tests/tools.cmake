@@ -43,7 +43,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E echo "changelog_date=2026-01-01")
   file(WRITE ${top}/LICENSE "Copyright (c) 2026 someone\n\nPermission is granted.\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf tavolozza-0.0.0.tar.gz tavolozza-0.0.0
     WORKING_DIRECTORY ${WORK} COMMAND_ERROR_IS_FATAL ANY)
-  expect_failure("debian/changelog: rewritten .*in_source_build_keeps_debian: the in-source build changed debian/"
+  expect_failure("debian/changelog: rewritten .*the in-source build changed debian/"
     ${CMAKE_COMMAND} -DRECIPE=in_source_build_keeps_debian -DTARBALL=${WORK}/tavolozza-0.0.0.tar.gz
     -DWORK=${WORK}/recipe -P ${RECIPES})
 elseif(CASE STREQUAL "deb-needs-another-library")
