@@ -1,31 +1,13 @@
-# The distributions' recipes on a release's source tarball, each a test
-# labelled recipe (tests/CMakeLists.txt registers them where the tree is
-# configured with -DTAVOLOZZA_RECIPE_TARBALL=<tavolozza-<version>.tar.gz>):
-#   debian_dh         .ci/recipes/debian/ put into the unpacked tarball,
-#                     dpkg-buildpackage -us -uc -b (every test, by
-#                     dh_auto_test), lintian on the .deb, which depends on
-#                     libc6 alone
-#   rpmbuild          rpmbuild -tb with the tarball's rpm recipe, rpmlint on
-#                     the rpm and the recipe, the program and its man page
-#                     in the rpm; again with openSUSE's folder of papers
-#   distribution_flags  Fedora's %optflags (the older and the newer fortify
-#                     flags) and Debian's dpkg-buildflags, warnings as
-#                     errors: no "redefined" warning, the tests pass
-#   build_types_need_libc_alone  each build type's program needs the C
-#                     library alone
-#   in_source_build_keeps_debian  an in-source configure and build leaves a
-#                     packager's debian/ as it was
-#   tests_under_strace  the tests under an outer tracer: those that need
-#                     strace skip
-#   unity_build       a unity build builds, passes the tests and inlines
-#                     the scans' helpers as the plain build does
+# The distributions' recipes on a release's source tarball, one a test
+# labelled recipe (tests/CMakeLists.txt, -DTAVOLOZZA_RECIPE_TARBALL):
 #   cmake -DRECIPE=<name> -DTARBALL=<tarball> -DWORK=<folder> -P tests/recipes.cmake
-# Each works in WORK alone, emptied first, TMPDIR too for what the tests
-# make; each command's output goes to a log there, named as it runs and
-# whose end is printed where the command fails. A test that skips where
-# tests/skips.cmake does not let it fails its recipe too. The compile and
-# test jobs of a recipe: CMAKE_BUILD_PARALLEL_LEVEL, else 2 (ctest -j runs
-# recipes side by side).
+# RECIPE is one of the functions recipe_<name> below, each saying what its
+# recipe shows. It works in WORK alone, emptied first, TMPDIR too for what
+# the tests make; each command's output goes to a log there, named as the
+# command is shown, whose end is printed where the command fails. A test
+# that skips where tests/skips.cmake does not let it fails its recipe too.
+# A recipe's compile and test jobs: CMAKE_BUILD_PARALLEL_LEVEL, else 2
+# (ctest -j runs recipes side by side).
 cmake_minimum_required(VERSION 3.22...4.3)
 
 foreach(var RECIPE TARBALL WORK)
@@ -218,6 +200,9 @@ function(program_libc_alone out what program)
   set(${out} "${why}" PARENT_SCOPE)
 endfunction()
 
+# .ci/recipes/debian/ in the unpacked tarball, dpkg-buildpackage -us -uc
+# -b (every test, by dh_auto_test), lintian on the .deb, which depends on
+# libc6 alone.
 function(recipe_debian_dh)
   unpack(dh)
   debian_folder()
@@ -290,6 +275,9 @@ function(rpm_files out rpm)
   set(${out} "${files}" PARENT_SCOPE)
 endfunction()
 
+# rpmbuild -tb with the tarball's rpm recipe, rpmlint on the rpm and the
+# recipe, the program and its man page in the rpm; again with openSUSE's
+# folder of papers.
 function(recipe_rpmbuild)
   unpack(sources)
   # rpmbuild takes its folders' paths apart at white space ("File /tmp/my
@@ -364,6 +352,8 @@ function(recipe_rpmbuild)
   endif()
 endfunction()
 
+# Fedora's and Debian's compiler and linker flags, warnings as errors: no
+# "redefined" warning, the tests pass, the program needs the C library alone.
 function(recipe_distribution_flags)
   unpack(sources)
   # Fedora's %optflags and %build_ldflags on x86-64, less the compiler
@@ -430,6 +420,7 @@ function(recipe_distribution_flags)
   endif()
 endfunction()
 
+# Each build type's program needs the C library alone.
 function(recipe_build_types_need_libc_alone)
   unpack(sources)
   set(failed "")
@@ -449,7 +440,8 @@ function(recipe_build_types_need_libc_alone)
 endfunction()
 
 # What folder `dir` holds: `<prefix>_names`, the names in it, and for each
-# `<prefix>_<name>`, its kind and mode and, for a file, its contents' hash.
+# `<prefix>_<name>`, its kind and mode and, for a file, its contents' hash;
+# `<prefix>_files`, how many files it holds.
 function(manifest prefix dir)
   execute_process(COMMAND find . -mindepth 1 -printf "%P\\t%y %m\\n" WORKING_DIRECTORY ${dir}
     OUTPUT_VARIABLE entries COMMAND_ERROR_IS_FATAL ANY)
@@ -467,8 +459,12 @@ function(manifest prefix dir)
     set(${prefix}_${name} "${what}" PARENT_SCOPE)
   endforeach()
   set(${prefix}_names "${names}" PARENT_SCOPE)
+  list(FILTER entries INCLUDE REGEX "\tf ")
+  list(LENGTH entries files)
+  set(${prefix}_files ${files} PARENT_SCOPE)
 endfunction()
 
+# An in-source configure and build leaves a packager's debian/ as it was.
 function(recipe_in_source_build_keeps_debian)
   unpack(in-source)
   debian_folder()
@@ -501,15 +497,10 @@ function(recipe_in_source_build_keeps_debian)
     message("${changes}")
     fail("the in-source build changed debian/")
   endif()
-  set(files 0)
-  foreach(name IN LISTS before_names)
-    if(before_${name} MATCHES "^f ")
-      math(EXPR files "${files} + 1")
-    endif()
-  endforeach()
-  message("debian/ is as it was: ${files} files")
+  message("debian/ is as it was: ${before_files} files")
 endfunction()
 
+# The tests under an outer tracer: those that need strace skip.
 function(recipe_tests_under_strace)
   unpack(sources)
   run(LOG configure COMMAND ${CMAKE_COMMAND} -S ${src} -B ${WORK}/build)
@@ -533,6 +524,8 @@ function(scan_functions name program)
     COMMAND sort -u OUTPUT_FILE ${WORK}/${name}.functions COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
+# A unity build builds, passes the tests and inlines the scans' helpers as
+# the plain build does.
 function(recipe_unity_build)
   unpack(sources)
   # The tests run on a processor without AVX2 as well (qemu-x86_64 -cpu
