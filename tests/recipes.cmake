@@ -42,6 +42,12 @@ function(fail why)
   endif()
   message(FATAL_ERROR "${why}")
 endfunction()
+# The same, where `why` is not empty.
+function(fail_if why)
+  if(NOT why STREQUAL "")
+    fail("${why}")
+  endif()
+endfunction()
 
 # Runs the command that follows COMMAND, shown as it is run (an argument
 # with white space or quotes in quotes), in DIR (default: WORK), its output
@@ -215,9 +221,7 @@ function(recipe_debian_dh)
   endif()
   message("${ran}")
   skips(why Recipe.debian_dh ${WORK}/dpkg-buildpackage.log)
-  if(why)
-    fail("${why}")
-  endif()
+  fail_if("${why}")
   execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
   set(deb tavolozza_${version}-1_${arch}.deb)
@@ -240,9 +244,7 @@ function(recipe_debian_dh)
     fail("the .deb depends on ${depends}, not libc6 alone")
   endif()
   program_libc_alone(why "the .deb's program" ${src}/debian/tavolozza/usr/bin/tavolozza)
-  if(why)
-    fail("${why}")
-  endif()
+  fail_if("${why}")
 endfunction()
 
 # rpmbuild -tb on the tarball, into the rpm folders `top_dir`, with the rpm
@@ -296,9 +298,7 @@ function(recipe_rpmbuild)
   rpm_build(rpmbuild ${rpm_root}/rpm)
   # (its %check ran the tests)
   skips(why Recipe.rpmbuild ${WORK}/rpmbuild.log)
-  if(why)
-    fail("${why}")
-  endif()
+  fail_if("${why}")
   file(GLOB_RECURSE rpms ${rpm_root}/rpm/RPMS/*.rpm)
   if(NOT rpms)
     fail("rpmbuild made no rpm")
@@ -332,9 +332,7 @@ function(recipe_rpmbuild)
   list(TRANSFORM libraries STRIP)
   list(REMOVE_DUPLICATES libraries)
   libc_alone(why "${main}" "${libraries}")
-  if(why)
-    fail("${why}")
-  endif()
+  fail_if("${why}")
   # openSUSE's papers are in /usr/share/doc/packages, its rpm's
   # %_defaultdocdir, which rpmbuild makes the recipe's %_docdir: the
   # recipe's files are found there only where it tells the program's
@@ -414,10 +412,8 @@ function(recipe_distribution_flags)
       list(APPEND failed "${v}: ${why}")
     endif()
   endforeach()
-  if(failed)
-    list(JOIN failed "; " failed)
-    fail("${failed}")
-  endif()
+  list(JOIN failed "; " failed)
+  fail_if("${failed}")
 endfunction()
 
 # Each build type's program needs the C library alone.
@@ -433,10 +429,8 @@ function(recipe_build_types_need_libc_alone)
       list(APPEND failed "${why}")
     endif()
   endforeach()
-  if(failed)
-    list(JOIN failed "; " failed)
-    fail("${failed}")
-  endif()
+  list(JOIN failed "; " failed)
+  fail_if("${failed}")
 endfunction()
 
 # What folder `dir` holds: `<prefix>_names`, the names in it, and for each
@@ -511,9 +505,7 @@ function(recipe_tests_under_strace)
   # tests/skips.cmake lets skip in this tree, and none may skip but those.
   # strace exits with ctest's status.
   tests(why Recipe.tests_under_strace ${WORK}/build EXPECTED COMMAND strace -f -qq -o /dev/null)
-  if(why)
-    fail("${why}")
-  endif()
+  fail_if("${why}")
 endfunction()
 
 # The functions program `program` defines in the namespace of the scans,
@@ -539,9 +531,7 @@ function(recipe_unity_build)
   run(LOG unity-configure COMMAND ${CMAKE_COMMAND} -S ${src} -B ${WORK}/unity -DCMAKE_UNITY_BUILD=ON ${cpus})
   run(LOG unity-build COMMAND ${CMAKE_COMMAND} --build ${WORK}/unity -j${jobs})
   tests(why Recipe.unity_build ${WORK}/unity)
-  if(why)
-    fail("${why}")
-  endif()
+  fail_if("${why}")
   # A scan's helpers are inlined into it, each scan built for its own
   # instruction set: a unity batch must not leave any of them out of line
   # where the plain build has none.
