@@ -228,7 +228,8 @@ function(recipe_debian_dh)
   if(NOT EXISTS ${WORK}/dh/${deb})
     fail("no ${deb}")
   endif()
-  run(LOG lintian RESULT rc COMMAND lintian --fail-on error --display-info --info --tag-display-limit 0 ${WORK}/dh/${deb})
+  run(LOG lintian RESULT rc COMMAND lintian --fail-on error --display-info --info --tag-display-limit 0
+    ${WORK}/dh/${deb})
   # Its tags, whatever their level.
   file(STRINGS ${WORK}/lintian.log tags REGEX "^[EWIPX]: ")
   foreach(tag IN LISTS tags)
