@@ -1,4 +1,23 @@
-# Read by cpack for each package it makes, once the program is built.
+# Read by cpack for each package it makes, once the program is built, and
+# included by tests/recipes.cmake for its first two functions, with which
+# the distributions' packages are held to the same rule as the .deb.
+
+# The libraries a program needs, as objdump -p prints them in `dump`.
+function(tavolozza_needed out dump)
+  string(REGEX MATCHALL "\n *NEEDED +[^\n]+" needed "${dump}")
+  list(TRANSFORM needed REPLACE "^\n *NEEDED +" "")
+  set(${out} "${needed}" PARENT_SCOPE)
+endfunction()
+
+# The libraries of the list `libraries` other than the C library and its
+# dynamic loader, both of libc6: the loader is ld-linux*.so.N, ld64.so.N on
+# POWER and s390x, and ld.so.1 on MIPS, where programs built with a stack
+# guard need it by name.
+function(tavolozza_beyond_libc out libraries)
+  list(FILTER libraries EXCLUDE REGEX "^(libc\\.so\\.6|ld-linux[-a-z0-9_]*\\.so\\.[0-9]+|ld64\\.so\\.[0-9]+|ld\\.so\\.1)$")
+  set(${out} "${libraries}" PARENT_SCOPE)
+endfunction()
+
 if(CPACK_GENERATOR STREQUAL "DEB")
   # The .deb takes the install component of Debian's papers alone.
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TAVOLOZZA_DEB_PROJECTS}")
@@ -20,20 +39,17 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   # The .deb depends on the C library at least as new as the newest symbol
   # version the program uses, as dpkg-shlibdeps would say for the host's own.
   # That is all it depends on, so a program that needs any other library
-  # than the C library and its dynamic loader, both of libc6 (the C++
-  # runtime, say, from a build with other flags) stops the package. The
-  # loader is ld-linux*.so.N, ld64.so.N on POWER and s390x, and ld.so.1 on
-  # MIPS, where programs built with a stack guard need it by name.
+  # than the C library (the C++ runtime, say, from a build with other
+  # flags) stops the package.
   execute_process(COMMAND ${CPACK_TAVOLOZZA_OBJDUMP} -p -T ${program}
     OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
-  string(REGEX MATCHALL "\n *NEEDED +[^\n]+" needed "${symbols}")
-  foreach(line IN LISTS needed)
-    string(REGEX REPLACE "^\n *NEEDED +" "" library "${line}")
-    if(NOT library MATCHES "^(libc\\.so\\.6|ld-linux[-a-z0-9_]*\\.so\\.[0-9]+|ld64\\.so\\.[0-9]+|ld\\.so\\.1)$")
-      message(FATAL_ERROR "${program} needs ${library}, which the package's "
-        "Depends (the C library alone) does not name")
-    endif()
-  endforeach()
+  tavolozza_needed(needed "${symbols}")
+  tavolozza_beyond_libc(others "${needed}")
+  if(others)
+    list(JOIN others ", " others)
+    message(FATAL_ERROR "${program} needs ${others}, which the package's "
+      "Depends (the C library alone) does not name")
+  endif()
   string(REGEX MATCHALL "GLIBC_2\\.[0-9]+" versions "${symbols}")
   set(newest 0)
   foreach(v IN LISTS versions)

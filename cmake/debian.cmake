@@ -5,17 +5,8 @@
 # papers/ of the build tree, a name no packaging tool owns (debian/ would be
 # a packager's own in a tree configured in its sources), and each is
 # written only when its text changes, so that the build remakes what is
-# made from it only then.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
-set(papers_dir ${PROJECT_BINARY_DIR}/papers)
-file(MAKE_DIRECTORY ${papers_dir})
-
-function(write_if_changed path text)
-  file(WRITE ${path}.new "${text}")
-  file(COPY_FILE ${path}.new ${path} ONLY_IF_DIFFERENT)
-  file(REMOVE ${path}.new)
-endfunction()
+# made from it only then. The functions that make them come first: the
+# Debian recipe's test (tests/recipes.cmake) makes its debian/ with them.
 
 # Continuation lines of a field start with a space; an empty line is " .".
 function(debian_field_lines out text)
@@ -25,21 +16,27 @@ function(debian_field_lines out text)
   set(${out} " ${text}" PARENT_SCOPE)
 endfunction()
 
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${licence}")
-set(holders "${CMAKE_MATCH_1}")
-string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" permission "${licence}")
-debian_field_lines(permission "${permission}")
-write_if_changed(${papers_dir}/copyright "\
+# The machine-readable copyright file of the package `name` from the
+# licence file `licence` (the MIT licence: its "Copyright (c)" line and
+# the permission below it), with `contact` for upstream's: the .deb's, and
+# the one the Debian recipe's debian/ carries (tests/recipes.cmake).
+function(debian_copyright out licence name contact)
+  file(READ ${licence} text)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${text}")
+  set(holders "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" permission "${text}")
+  debian_field_lines(permission "${permission}")
+  set(${out} "\
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
-Upstream-Name: ${PROJECT_NAME}
-Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
+Upstream-Name: ${name}
+Upstream-Contact: ${contact}
 
 Files: *
 Copyright: ${holders}
 License: Expat
 ${permission}
-")
+" PARENT_SCOPE)
+endfunction()
 
 # The RFC 5322 date Debian's changelog wants, "Tue, 22 Dec 2026 00:05:00
 # +0000", for minute $3 of UTC day $2 (YYYY-MM-DD), in CMake's own
@@ -77,6 +74,25 @@ function(debian_date out day minute)
   endif()
   set(${out} "${wday}, ${dd} ${mon} ${year} 00:${minute}:00 +0000" PARENT_SCOPE)
 endfunction()
+
+# tests/recipes.cmake includes this file for the functions above alone.
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+set(papers_dir ${PROJECT_BINARY_DIR}/papers)
+file(MAKE_DIRECTORY ${papers_dir})
+
+function(write_if_changed path text)
+  file(WRITE ${path}.new "${text}")
+  file(COPY_FILE ${path}.new ${path} ONLY_IF_DIFFERENT)
+  file(REMOVE ${path}.new)
+endfunction()
+
+debian_copyright(copyright ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_NAME} "${CPACK_PACKAGE_CONTACT}")
+write_if_changed(${papers_dir}/copyright "${copyright}")
 
 # Each "## [version] - date" section becomes an entry, each "- " item a
 # "  * " line; the "###" headings that group the items are left out. Debian

@@ -1,15 +1,16 @@
 # The tests that may skip in each tree CI runs, and why. CI's machine has
 # everything the tests ask for (.ci/install-deps), so any other skip is a
 # test that stopped running unseen: a tool gone, a probe gone wrong, a
-# build that lost what a test needs. .ci/run and .ci/recipes/run check each
-# test run of theirs against this list and fail on a skip it does not name:
+# build that lost what a test needs. .ci/run and the recipe tests
+# (tests/recipes.cmake) check each test run of theirs against this list
+# and fail on a skip it does not name:
 #   cmake -DTREE=<tree> -DRESULTS=<file> [-DSKIPS_EXPECTED=ON] -P tests/skips.cmake
 # RESULTS is ctest's JUnit file (ctest --output-junit, a test preset's
 # outputJUnitFile), or, where another command runs ctest (dh, rpmbuild, the
 # README's), ctest's own output, which names the tests skipped but not why.
 # With SKIPS_EXPECTED, a run in which nothing skipped fails too.
 #
-# One entry a line: the tree, as .ci/run and .ci/recipes/run name it; the
+# One entry a line: the tree, as .ci/run and tests/recipes.cmake name it; the
 # test, as ctest names it; and the reason the test gives when it skips
 # there (GoogleTest's skip message, or what follows "skipped: "), so that a
 # test let skip for one reason still fails for another. All three are
@@ -22,8 +23,8 @@ set(may_skip [[
 # on wine.
 sanitize       Program.MemoryRunningOutEndsTheListingQuietly                 needs an uninstrumented native program
 sanitize       Program/FailedWrite.IsTheLast/DevFullShortOfMemory*           needs an uninstrumented native program
-{ci,recipe-g}  cpu-*:Program.MemoryRunningOutEndsTheListingQuietly           needs an uninstrumented native program
-{ci,recipe-g}  cpu-*:Program/FailedWrite.IsTheLast/DevFullShortOfMemory*     needs an uninstrumented native program
+{ci,Recipe.unity_build}  cpu-*:Program.MemoryRunningOutEndsTheListingQuietly  needs an uninstrumented native program
+{ci,Recipe.unity_build}  cpu-*:Program/FailedWrite.IsTheLast/DevFullShortOfMemory*  needs an uninstrumented native program
 ci             {arm64,armhf,armel,s390x,riscv64,ppc64el,windows,win32}:Program.MemoryRunningOutEndsTheListingQuietly  needs an uninstrumented native program
 ci             {arm64,armhf,armel,s390x,riscv64,ppc64el}:Program/FailedWrite.IsTheLast/DevFullShortOfMemory*    needs an uninstrumented native program
 # A Windows program run by wine has no pty or FIFO of its own to read, and
@@ -39,9 +40,9 @@ ci             {windows,win32}:Program/FailedWrite.IsTheLast/*               str
 *              Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*    0x1A is a byte of an entry here*
 *              *:Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*  0x1A is a byte of an entry here*
 # Under an outer tracer no strace of the tests' can attach: that is what
-# the recipe shows, and it must see them skip (.ci/recipes/run).
-recipe-f       Program.{ReadErrorEndsTheListingQuietly,WritesEachLineInOneCall,InterruptedWaitForAFullOutputLosesNoLine}  strace cannot trace here: *
-recipe-f       Program/FailedWrite.IsTheLast/*                               strace cannot trace here: *
+# the recipe shows, and it must see them skip (Recipe.tests_under_strace).
+Recipe.tests_under_strace  Program.{ReadErrorEndsTheListingQuietly,WritesEachLineInOneCall,InterruptedWaitForAFullOutputLosesNoLine}  strace cannot trace here: *
+Recipe.tests_under_strace  Program/FailedWrite.IsTheLast/*                   strace cannot trace here: *
 ]])
 
 cmake_minimum_required(VERSION 3.22...4.3)

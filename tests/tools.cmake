@@ -2,7 +2,7 @@
 # (the tests labelled tools): the case makes in WORK, emptied first, what
 # the guard is there to stop, runs the tool on it, and passes where the tool
 # fails, saying why.
-#   cmake -DCASE=failing-recipe -DWORK=<folder> -DRUNNER=<.ci/recipes/run> -P tests/tools.cmake
+#   cmake -DCASE=failing-recipe -DWORK=<folder> -DRECIPES=<tests/recipes.cmake> -P tests/tools.cmake
 #   cmake -DCASE=deb-needs-another-library -DWORK=<folder> -DCONFIG=<CPackConfig.cmake>
 #         -DPROGRAM=<a program that needs the C++ runtime> -P tests/tools.cmake
 cmake_minimum_required(VERSION 3.22...4.3)
@@ -26,24 +26,32 @@ endfunction()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 if(CASE STREQUAL "failing-recipe")
-  # A recipe that fails must fail the run and be named in its summary:
-  # recipe e, on sources whose configure rewrites the packager's
-  # debian/changelog.
-  file(WRITE ${WORK}/tavolozza-0.0.0/CMakeLists.txt [[
+  # A recipe fails where it finds the fault it looks for, saying which:
+  # the in-source build's, on sources whose configure rewrites the
+  # packager's debian/changelog (and which have what the recipe reads of a
+  # tarball besides: the version, the licence).
+  set(top ${WORK}/tavolozza-0.0.0)
+  file(WRITE ${top}/CMakeLists.txt [[
 cmake_minimum_required(VERSION 3.22)
 project(rewrites NONE)
 file(WRITE ${CMAKE_SOURCE_DIR}/debian/changelog "rewritten\n")
 ]])
+  file(WRITE ${top}/cmake/version.cmake [[
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "version=0.0.0")
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "changelog_date=2026-01-01")
+]])
+  file(WRITE ${top}/LICENSE "Copyright (c) 2026 someone\n\nPermission is granted.\n")
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf tavolozza-0.0.0.tar.gz tavolozza-0.0.0
     WORKING_DIRECTORY ${WORK} COMMAND_ERROR_IS_FATAL ANY)
-  expect_failure("-- e: FAILED: the in-source build changed debian/ .*recipe\\(s\\) e failed"
-    bash ${RUNNER} ${WORK}/tavolozza-0.0.0.tar.gz e)
+  expect_failure("debian/changelog: rewritten .*the in-source build changed debian/"
+    ${CMAKE_COMMAND} -DRECIPE=in_source_build_keeps_debian -DTARBALL=${WORK}/tavolozza-0.0.0.tar.gz
+    -DWORK=${WORK}/recipe -P ${RECIPES})
 elseif(CASE STREQUAL "deb-needs-another-library")
   # A .deb depends on the C library alone, so cpack must stop for a program
   # that needs another library: the tree's, as its facts name it, put in
   # the place of one that does.
   file(WRITE ${WORK}/tavolozza-facts.txt "program=${PROGRAM}\n")
-  expect_failure("needs libstdc\\+\\+\\.so\\.[0-9]+, which the package's Depends \\(the C library alone\\) does not name"
+  expect_failure("needs ([^ ]+, )*libstdc\\+\\+\\.so\\.[0-9]+(, [^ ]+)*, which the package's Depends \\(the C library alone\\) does not name"
     ${CMAKE_CPACK_COMMAND} -G DEB --config ${CONFIG} -D CPACK_TAVOLOZZA_TREE=${WORK} -B ${WORK}/packages)
   file(GLOB debs ${WORK}/packages/*.deb)
   if(debs)
