@@ -222,6 +222,13 @@ function(recipe_debian_dh)
   message("${ran}")
   skips(why Recipe.debian_dh ${WORK}/dpkg-buildpackage.log)
   fail_if("${why}")
+  # Debian's flags (dpkg-buildflags, hardening=+all) warn of nothing in the
+  # project's units: no "redefined" fortify level, no warning at all.
+  file(STRINGS ${WORK}/dpkg-buildpackage.log said REGEX ": warning: .*redefined|\\.[ch]pp:[0-9]+:[0-9]+: warning: ")
+  if(said)
+    list(JOIN said "\n" said)
+    fail("the build with Debian's flags warns: ${said}")
+  endif()
   execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH OUTPUT_VARIABLE arch OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
   set(deb tavolozza_${version}-1_${arch}.deb)
@@ -351,9 +358,10 @@ function(recipe_rpmbuild)
   endif()
 endfunction()
 
-# Fedora's and Debian's compiler and linker flags, warnings as errors: no
-# "redefined" warning, the tests pass, the program needs the C library alone.
-function(recipe_distribution_flags)
+# Fedora's compiler and linker flags, warnings as errors: no "redefined"
+# warning, the tests pass, the program needs the C library alone. (Debian's
+# are debian_dh's, which fails on any warning they give.)
+function(recipe_fedora_flags)
   unpack(sources)
   # Fedora's %optflags and %build_ldflags on x86-64, less the compiler
   # configuration files of redhat-rpm-config, which this machine lacks:
@@ -368,21 +376,13 @@ function(recipe_distribution_flags)
   if(machine STREQUAL "x86_64")
     set(machine_flags -m64 -mtune=generic ${machine_flags} -fcf-protection)
   endif()
-  set(variants fedora-fortify2 fedora-fortify3 debian)
+  set(variants fedora-fortify2 fedora-fortify3)
   set(cxxflags_fedora-fortify2 ${common} -Wp,-D_FORTIFY_SOURCE=2 ${assertions} ${machine_flags})
   set(ldflags_fedora-fortify2 -Wl,-z,relro -Wl,--as-needed -Wl,-z,now)
   set(cxxflags_fedora-fortify3 ${common} -Wp,-U_FORTIFY_SOURCE,-D_FORTIFY_SOURCE=3 ${assertions} ${machine_flags}
     -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer)
   set(ldflags_fedora-fortify3 -Wl,-z,relro -Wl,--as-needed -Wl,-z,pack-relative-relocs -Wl,-z,now
     -Wl,--build-id=sha1)
-  # Debian's, as debhelper's cmake build hands them over: CPPFLAGS (where
-  # the fortify level is) at the end of CXXFLAGS.
-  foreach(flags CXXFLAGS CPPFLAGS LDFLAGS)
-    execute_process(COMMAND env DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get ${flags}
-      OUTPUT_VARIABLE ${flags} OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  endforeach()
-  set(cxxflags_debian "${CXXFLAGS} ${CPPFLAGS}")
-  set(ldflags_debian "${LDFLAGS}")
   set(failed "")
   foreach(v IN LISTS variants)
     # One line each, as a distribution's environment has them.
@@ -404,7 +404,7 @@ function(recipe_distribution_flags)
       list(APPEND failed "${v}: a redefinition warning")
       continue()
     endif()
-    tests(why Recipe.distribution_flags.${v} ${build})
+    tests(why Recipe.fedora_flags.${v} ${build})
     if(why)
       list(APPEND failed "${v}: ${why}")
     endif()
