@@ -11,12 +11,12 @@
 #         -DUNIT=<source> -DSOURCES=<dir> -P tests/lint.cmake
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.22...4.3)
-  # Runs the command in ARGN in the sources; the check fails where it does.
-  function(run)
+  # Runs the command in ARGN in the sources; where it fails, the check
+  # fails, saying `what` failed.
+  function(run what)
     execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${SOURCES} RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
-      list(GET ARGN 0 tool)
-      message(FATAL_ERROR "${tool} failed (${rc})")
+      message(FATAL_ERROR "${what} (${rc})")
     endif()
   endfunction()
   # The tree's files that git tracks or would, as pathspecs in ARGN select
@@ -51,24 +51,24 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(NOT scripts)
       message(FATAL_ERROR "no shell script found")
     endif()
-    run(${TOOL} ${scripts})
+    run("shellcheck failed" ${TOOL} ${scripts})
     string(REPLACE ";" " " scripts "${scripts}")
     message("shellcheck: clean, ${scripts}")
   elseif(CHECK STREQUAL "clang-format")
     tree_files(files "*.cpp" "*.hpp")
-    run(${TOOL} --dry-run --Werror ${files})
+    run("clang-format would change the lines above (.clang-format)" ${TOOL} --dry-run --Werror ${files})
   elseif(CHECK STREQUAL "msvc")
     # MSVC defines neither __GNUC__ nor __clang__, so clang's branches of the
     # sources stay out of its view too; and it needs no target attribute for
     # an instruction set's intrinsics, which -mavx2 stands for.
     set(view ${TOOL} --target=${TARGET} -fms-compatibility -ffreestanding -fsyntax-only -std=c++17
       ${FLAGS} -Werror -U__clang__ -mavx2 -I ${SOURCES}/src)
-    run(${view} ${UNIT})
+    run("${UNIT} does not compile as MSVC sees it" ${view} ${UNIT})
     # clang takes GCC's attributes even for MSVC's targets: compiled again
     # with __attribute__ poisoned once the intrinsics' headers, which are
     # made of it, are read. (The first compile includes only the headers
     # the unit includes itself, as MSVC would.)
-    run(${view} -include ${POISON} ${UNIT})
+    run("${UNIT} holds a GCC attribute where MSVC sees it" ${view} -include ${POISON} ${UNIT})
   else()
     message(FATAL_ERROR "no check \"${CHECK}\"")
   endif()
