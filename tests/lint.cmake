@@ -91,9 +91,11 @@ foreach(tool_package shellcheck clang-format-14 clang-14 clang-tidy-14 cppcheck 
   endif()
 endforeach()
 # The test `name`, running the command in ARGN in the sources; where
-# `missing` says what it lacks, a test that says it is skipped, and why.
+# `missing`, a list, says what it lacks, a test that says it is skipped,
+# and why.
 function(lint_test name missing)
-  string(STRIP "${missing}" missing)
+  list(REMOVE_ITEM missing "")
+  list(JOIN missing "; " missing)
   if(missing)
     add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "skipped: ${missing}")
     set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "skipped:")
@@ -105,9 +107,9 @@ endfunction()
 set(script ${CMAKE_CURRENT_LIST_FILE})
 set(sources -DSOURCES=${PROJECT_SOURCE_DIR} -DGIT=${lint_git})
 
-lint_test(Lint.Shellcheck "${no_shellcheck} ${no_git}" ${CMAKE_COMMAND} -DCHECK=shellcheck
+lint_test(Lint.Shellcheck "${no_shellcheck};${no_git}" ${CMAKE_COMMAND} -DCHECK=shellcheck
   -DTOOL=${lint_shellcheck} ${sources} -P ${script})
-lint_test(Lint.ClangFormat "${no_clang-format-14} ${no_git}" ${CMAKE_COMMAND} -DCHECK=clang-format
+lint_test(Lint.ClangFormat "${no_clang-format-14};${no_git}" ${CMAKE_COMMAND} -DCHECK=clang-format
   -DTOOL=${lint_clang_format_14} ${sources} -P ${script})
 
 # The processor probe and the scans built for one instruction set, for
@@ -150,6 +152,6 @@ endif()
 file(GLOB units CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src/*.cpp
   ${PROJECT_SOURCE_DIR}/src/scan/*.cpp ${PROJECT_SOURCE_DIR}/tests/*.cpp ${PROJECT_SOURCE_DIR}/fuzz/*.cpp)
 foreach(unit IN LISTS units)
-  lint_test(Lint.ClangTidy.${unit} "${no_clang-tidy-14} ${no_commands}" ${lint_clang_tidy_14}
+  lint_test(Lint.ClangTidy.${unit} "${no_clang-tidy-14};${no_commands}" ${lint_clang_tidy_14}
     -p ${PROJECT_BINARY_DIR} --quiet ${unit})
 endforeach()
