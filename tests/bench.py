@@ -51,8 +51,7 @@ for d in map(Path, os.environ["PATH"].split(os.pathsep)):
             link.symlink_to(f)
 dpkg = shutil.which("dpkg")
 for tool in ("apt-get", "apt", "aptitude", "dpkg", "sudo"):
-    if os.path.lexists(bin_dir / tool):
-        (bin_dir / tool).unlink()
+    (bin_dir / tool).unlink(missing_ok=True)
     note = f'echo "{tool} $*" >>"{called}"\nexit 1'
     if tool == "dpkg" and dpkg:
         note = f'[ "$*" = --print-architecture ] && exec {dpkg} "$@"\n{note}'
@@ -74,9 +73,11 @@ def bench(words, build, path=bin_dir, **env):
     return subprocess.run(words, cwd=sources, env=env, capture_output=True, text=True, timeout=600)
 
 
-def report(what, why, run):
-    """Fails, saying what went wrong, with the run's standard error; checks
-    first what every case must leave as it was."""
+def report(what, run, *checks):
+    """Fails where a check (a fault, and what it is called) finds its fault, or
+    the run did not leave as it was what every case must, saying so with the
+    run's standard error; else says the case passed."""
+    why = [said for fault, said in checks if fault]
     if called.exists():
         why.append("it called " + "; ".join(called.read_text().splitlines()))
     if state() != before:
@@ -90,18 +91,13 @@ if len(sys.argv) == 6:
     words, status, stream, says = sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
     build = work / "build"
     run = bench(words.split(), build)
-    why = []
-    if run.returncode != status:
-        why.append(f"exit status {run.returncode}, not {status}")
-    if says not in (run.stdout if stream == "out" else run.stderr):
-        why.append(f'it did not say "{says}" on standard {"output" if stream == "out" else "error"}')
-    if stream == "out" and run.stderr:
-        why.append("it wrote on standard error")
-    if status != 0 and run.stdout:
-        why.append("it stopped and wrote on standard output")
-    if build.exists():
-        why.append(f"it made {build}")
-    report(words, why, run)
+    report(words, run,
+           (run.returncode != status, f"exit status {run.returncode}, not {status}"),
+           (says not in getattr(run, "std" + stream),
+            f'it did not say "{says}" on standard {"output" if stream == "out" else "error"}'),
+           (stream == "out" and run.stderr, "it wrote on standard error"),
+           (status != 0 and run.stdout, "it stopped and wrote on standard output"),
+           (build.exists(), f"it made {build}"))
     sys.exit()
 
 # The runs that build. The commands the sweep runs are shell text and gnuplot
@@ -115,7 +111,6 @@ for tool in ("valgrind", "strace"):
     stand_in(tools / tool, f'echo "{tool} is not to be reached here" >&2\nexit 1')
 path = f"{tools}{os.pathsep}{bin_dir}"
 env = {"RUNS": "1", "CMAKE_BUILD_PARALLEL_LEVEL": "2"}
-why = []
 if sys.argv[2] == "trial-sweep":
     # Every program measured in both series, with the floor, and the peak
     # memory of both programs measured there, its CSV and pictures beside the
@@ -126,26 +121,24 @@ if sys.argv[2] == "trial-sweep":
         sys.exit()
     (tools / "gnuplot").symlink_to(gnuplot)
     run = bench(["bench/run", "sweep"], build, path, SWEEP_BYTES="65536", **env)
-    if run.returncode != 0:
-        why.append(f"exit status {run.returncode}")
-    if (build / "sweep.csv").exists():
-        with open(build / "sweep.csv", newline="") as f:
+    table = build / "sweep.csv"
+    seen = set()
+    if table.exists():
+        with open(table, newline="") as f:
             rows = list(csv.reader(line for line in f if not line.startswith("#")))[1:]
         seen = {(row[0], row[3]) for row in rows if row[6 if row[0] == "memory" else 4]}
-        programs = ("tavolozza", "tr", "tr-line", "mawk", "wc", "dd", "floor")
-        wanted = [(s, p) for s in ("spaced", "mixed") for p in programs]
-        wanted += [("memory", "tavolozza"), ("memory", "tr")]
-        unmeasured = [f"{s} {p}" for s, p in wanted if (s, p) not in seen]
-        if unmeasured:
-            why.append("no figure for " + ", ".join(unmeasured))
-    else:
-        why.append(f"no {build / 'sweep.csv'}")
-    for picture in ("throughput.svg", "memory.svg"):
-        if not (build / picture).is_file() or (build / picture).stat().st_size == 0:
-            why.append(f"no {build / picture}")
-    if (build / "sweep").exists() or (build / "sweep.csv.part").exists():
-        why.append("it left the files it measured")
-    report(f'bench/run sweep, SWEEP_BYTES=65536, in "{build}"', why, run)
+    programs = ("tavolozza", "tr", "tr-line", "mawk", "wc", "dd", "floor")
+    wanted = [(s, p) for s in ("spaced", "mixed") for p in programs]
+    wanted += [("memory", "tavolozza"), ("memory", "tr")]
+    unmeasured = ", ".join(f"{s} {p}" for s, p in wanted if (s, p) not in seen)
+    pictures = (build / "throughput.svg", build / "memory.svg")
+    report(f'bench/run sweep, SWEEP_BYTES=65536, in "{build}"', run,
+           (run.returncode != 0, f"exit status {run.returncode}"),
+           (not table.exists(), f"no {table}"),
+           (table.exists() and unmeasured, f"no figure for {unmeasured}"),
+           *((not p.is_file() or p.stat().st_size == 0, f"no {p}") for p in pictures),
+           ((build / "sweep").exists() or (build / "sweep.csv.part").exists(),
+            "it left the files it measured"))
 elif sys.argv[2] == "stopped":
     # bench/run stopped at its second corpus, whose folder's name a file
     # holds: it has made the first corpus and its folder, and must remove both
@@ -156,16 +149,12 @@ elif sys.argv[2] == "stopped":
     for name, text in kept.items():
         (corpus / name).write_text(text)
     run = bench(["bench/run"], build, path, **env)
-    if run.returncode == 0:
-        why.append("it did not stop")
-    for said in ("corpus short: making it", "removing the corpora"):
-        if said not in run.stderr:
-            why.append(f'it did not say "{said}"')
-    if (corpus / "short").exists():
-        why.append("it left corpus/short")
-    for name, text in kept.items():
-        if not (corpus / name).is_file() or (corpus / name).read_text() != text:
-            why.append(f"it removed or changed corpus/{name}")
-    report("bench/run stopped at its second corpus", why, run)
+    report("bench/run stopped at its second corpus", run,
+           (run.returncode == 0, "it did not stop"),
+           *((said not in run.stderr, f'it did not say "{said}"')
+             for said in ("corpus short: making it", "removing the corpora")),
+           ((corpus / "short").exists(), "it left corpus/short"),
+           *((not (corpus / name).is_file() or (corpus / name).read_text() != text,
+              f"it removed or changed corpus/{name}") for name, text in kept.items()))
 else:
     sys.exit(f"no case {sys.argv[2:]}")
