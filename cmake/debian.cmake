@@ -98,7 +98,16 @@ write_if_changed(${papers_dir}/copyright "${copyright}")
 # wants them: the first begins with `first`, the others with `rest`; a word
 # longer than a line stands on its own.
 function(debian_wrap out first rest text)
-  string(REPLACE ";" "\\;" text "${text}")
+  # The characters a CMake list reads as its own (";", "[", "]", "\") stand
+  # in as control characters while the text is a list of its words.
+  string(ASCII 1 semicolon)
+  string(ASCII 2 open)
+  string(ASCII 3 close)
+  string(ASCII 4 backslash)
+  string(REPLACE "\\" "${backslash}" text "${text}")
+  string(REPLACE ";" "${semicolon}" text "${text}")
+  string(REPLACE "[" "${open}" text "${text}")
+  string(REPLACE "]" "${close}" text "${text}")
   string(REGEX REPLACE "[ \t]+" ";" words "${text}")
   set(lines "")
   set(line "${first}")
@@ -115,7 +124,12 @@ function(debian_wrap out first rest text)
       string(APPEND line " ${word}")
     endif()
   endforeach()
-  set(${out} "${lines}${line}\n" PARENT_SCOPE)
+  string(APPEND lines "${line}\n")
+  string(REPLACE "${semicolon}" ";" lines "${lines}")
+  string(REPLACE "${open}" "[" lines "${lines}")
+  string(REPLACE "${close}" "]" lines "${lines}")
+  string(REPLACE "${backslash}" "\\" lines "${lines}")
+  set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
 
 # Each "## [version] - date" section becomes an entry, each "- " item a
