@@ -206,6 +206,19 @@ function(program_libc_alone out what program)
   set(${out} "${why}" PARENT_SCOPE)
 endfunction()
 
+# Runs the linter `name`, the command that follows `why`: its lines that
+# match `findings` are shown, and where it fails the recipe fails, saying why.
+function(linter name findings why)
+  run(LOG ${name} RESULT rc COMMAND ${ARGN})
+  file(STRINGS ${WORK}/${name}.log said REGEX "${findings}")
+  foreach(line IN LISTS said)
+    message("${name}: ${line}")
+  endforeach()
+  if(NOT rc EQUAL 0)
+    fail("${why}")
+  endif()
+endfunction()
+
 # .ci/recipes/debian/ in the unpacked tarball, dpkg-buildpackage -us -uc
 # -b (every test, by dh_auto_test), lintian on the .deb, which depends on
 # libc6 alone.
@@ -235,16 +248,9 @@ function(recipe_debian_dh)
   if(NOT EXISTS ${WORK}/dh/${deb})
     fail("no ${deb}")
   endif()
-  run(LOG lintian RESULT rc COMMAND lintian --fail-on error --display-info --info --tag-display-limit 0
-    ${WORK}/dh/${deb})
   # Its tags, whatever their level.
-  file(STRINGS ${WORK}/lintian.log tags REGEX "^[EWIPX]: ")
-  foreach(tag IN LISTS tags)
-    message("lintian: ${tag}")
-  endforeach()
-  if(NOT rc EQUAL 0)
-    fail("lintian found errors in ${deb}")
-  endif()
+  linter(lintian "^[EWIPX]: " "lintian found errors in ${deb}"
+    lintian --fail-on error --display-info --info --tag-display-limit 0 ${WORK}/dh/${deb})
   execute_process(COMMAND dpkg-deb -f ${WORK}/dh/${deb} Depends OUTPUT_VARIABLE depends
     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   message("Depends: ${depends}")
@@ -313,14 +319,8 @@ function(recipe_rpmbuild)
   endif()
   # The recipe, wherever in the tarball rpmbuild found it.
   file(GLOB_RECURSE rpm_recipe ${src}/*.spec)
-  run(LOG rpmlint RESULT rc COMMAND rpmlint -c ${root}/.ci/rpmlint.toml ${rpms} ${rpm_recipe})
-  file(STRINGS ${WORK}/rpmlint.log said REGEX ": [EWI]: |packages and .* specfiles checked")
-  foreach(line IN LISTS said)
-    message("rpmlint: ${line}")
-  endforeach()
-  if(NOT rc EQUAL 0)
-    fail("rpmlint found errors")
-  endif()
+  linter(rpmlint ": [EWI]: |packages and .* specfiles checked" "rpmlint found errors"
+    rpmlint -c ${root}/.ci/rpmlint.toml ${rpms} ${rpm_recipe})
   set(main tavolozza-${version}-1.${machine}.rpm)
   if(NOT EXISTS ${rpm_root}/rpm/RPMS/${machine}/${main})
     list(TRANSFORM rpms REPLACE ".*/" "")
