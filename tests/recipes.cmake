@@ -359,8 +359,11 @@ function(recipe_rpmbuild)
 endfunction()
 
 # Fedora's compiler and linker flags, warnings as errors: no "redefined"
-# warning, the tests pass, the program needs the C library alone. (Debian's
-# are debian_dh's, which fails on any warning they give.)
+# warning, the program needs the C library alone, and the tests pass under
+# current Fedora's flags. Under the older ones only the program is built: its
+# fortify level 2 traps nothing that level 3 lets pass, and every unit of
+# the tests is compiled with level 3's flags. (Debian's are debian_dh's,
+# which fails on any warning they give.)
 function(recipe_fedora_flags)
   unpack(sources)
   # Fedora's %optflags and %build_ldflags on x86-64, less the compiler
@@ -383,6 +386,8 @@ function(recipe_fedora_flags)
     -fno-omit-frame-pointer -mno-omit-leaf-frame-pointer)
   set(ldflags_fedora-fortify3 -Wl,-z,relro -Wl,--as-needed -Wl,-z,pack-relative-relocs -Wl,-z,now
     -Wl,--build-id=sha1)
+  set(tested_fedora-fortify2 OFF)
+  set(tested_fedora-fortify3 ON)
   set(failed "")
   foreach(v IN LISTS variants)
     # One line each, as a distribution's environment has them.
@@ -390,7 +395,7 @@ function(recipe_fedora_flags)
     list(JOIN ldflags_${v} " " ldflags)
     set(build ${WORK}/${v})
     run(LOG ${v}-configure COMMAND env CXXFLAGS=${cxxflags} LDFLAGS=${ldflags} ${CMAKE_COMMAND} -S ${src} -B ${build}
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLOZZA_WERROR=ON)
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLOZZA_WERROR=ON -DBUILD_TESTING=${tested_${v}})
     run(LOG ${v}-build RESULT rc COMMAND ${CMAKE_COMMAND} --build ${build} -j${jobs})
     if(NOT rc EQUAL 0)
       file(STRINGS ${WORK}/${v}-build.log said REGEX "error|warning" LIMIT_COUNT 1)
@@ -404,9 +409,11 @@ function(recipe_fedora_flags)
       list(APPEND failed "${v}: a redefinition warning")
       continue()
     endif()
-    tests(why Recipe.fedora_flags.${v} ${build})
-    if(why)
-      list(APPEND failed "${v}: ${why}")
+    if(tested_${v})
+      tests(why Recipe.fedora_flags.${v} ${build})
+      if(why)
+        list(APPEND failed "${v}: ${why}")
+      endif()
     endif()
     program_libc_alone(why "${v}'s program" ${build}/tavolozza)
     if(why)
@@ -459,8 +466,13 @@ function(manifest prefix dir)
   set(${prefix}_files ${files} PARENT_SCOPE)
 endfunction()
 
-# An in-source configure and build leaves a packager's debian/ as it was.
-function(recipe_in_source_build_keeps_debian)
+# An in-source configure and build, as a packager's tools run them, leaves
+# the packager's debian/ as it was; and the tests, run there as a build
+# watched by a tracer (a CI runner under strace, a debugger) runs them: no
+# strace of theirs can attach, so the tests that need it must skip, saying
+# so, and the rest pass. Those are the tests tests/skips.cmake lets skip in
+# this tree, and none may skip but those.
+function(recipe_in_source_build_under_a_tracer)
   unpack(in-source)
   debian_folder()
   manifest(before ${src}/debian)
@@ -493,19 +505,8 @@ function(recipe_in_source_build_keeps_debian)
     fail("the in-source build changed debian/")
   endif()
   message("debian/ is as it was: ${before_files} files")
-endfunction()
-
-# The tests under an outer tracer: those that need strace skip.
-function(recipe_tests_under_strace)
-  unpack(sources)
-  run(LOG configure COMMAND ${CMAKE_COMMAND} -S ${src} -B ${WORK}/build)
-  run(LOG build COMMAND ${CMAKE_COMMAND} --build ${WORK}/build -j${jobs})
-  # The tests as a build watched by a tracer (a CI runner under strace, a
-  # debugger) runs them: no strace of theirs can attach, so the tests that
-  # need it must skip, saying so, and the rest pass; those are the tests
-  # tests/skips.cmake lets skip in this tree, and none may skip but those.
   # strace exits with ctest's status.
-  tests(why Recipe.tests_under_strace ${WORK}/build EXPECTED COMMAND strace -f -qq -o /dev/null)
+  tests(why Recipe.in_source_build_under_a_tracer ${src} EXPECTED COMMAND strace -f -qq -o /dev/null)
   fail_if("${why}")
 endfunction()
 

@@ -40,9 +40,9 @@ ci             {windows,win32}:Program/FailedWrite.IsTheLast/*               str
 *              Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*    0x1A is a byte of an entry here*
 *              *:Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*  0x1A is a byte of an entry here*
 # Under an outer tracer no strace of the tests' can attach: that is what
-# the recipe shows, and it must see them skip (Recipe.tests_under_strace).
-Recipe.tests_under_strace  Program.{ReadErrorEndsTheListingQuietly,WritesEachLineInOneCall,InterruptedWaitForAFullOutputLosesNoLine}  strace cannot trace here: *
-Recipe.tests_under_strace  Program/FailedWrite.IsTheLast/*                   strace cannot trace here: *
+# the recipe shows, and it must see them skip (Recipe.in_source_build_under_a_tracer).
+Recipe.in_source_build_under_a_tracer  Program.{ReadErrorEndsTheListingQuietly,WritesEachLineInOneCall,InterruptedWaitForAFullOutputLosesNoLine}  strace cannot trace here: *
+Recipe.in_source_build_under_a_tracer  Program/FailedWrite.IsTheLast/*                   strace cannot trace here: *
 ]])
 
 cmake_minimum_required(VERSION 3.22...4.3)

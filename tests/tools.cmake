@@ -44,7 +44,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E echo "changelog_date=2026-01-01")
   execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf tavolozza-0.0.0.tar.gz tavolozza-0.0.0
     WORKING_DIRECTORY ${WORK} COMMAND_ERROR_IS_FATAL ANY)
   expect_failure("debian/changelog: rewritten .*the in-source build changed debian/"
-    ${CMAKE_COMMAND} -DRECIPE=in_source_build_keeps_debian -DTARBALL=${WORK}/tavolozza-0.0.0.tar.gz
+    ${CMAKE_COMMAND} -DRECIPE=in_source_build_under_a_tracer -DTARBALL=${WORK}/tavolozza-0.0.0.tar.gz
     -DWORK=${WORK}/recipe -P ${RECIPES})
 elseif(CASE STREQUAL "deb-needs-another-library")
   # A .deb depends on the C library alone, so cpack must stop for a program
