@@ -2,11 +2,12 @@
 # tree does, one a test labelled builds (tests/CMakeLists.txt registers them
 # under TAVOLOZZA_TEST_BUILDS):
 #   cmake -DBUILD=<name> -DSOURCE=<top of the tree> -DWORK=<folder>
-#         [-DOLD_CMAKE=<folder of CMake 3.22's cmake and ctest>] -P tests/builds.cmake
+#         [-DOLD_CMAKE=<folder of CMake 3.22's cmake and ctest>]
+#         [-DPROGRAM=<the program built in SOURCE's tree>] -P tests/builds.cmake
 # BUILD is one of the functions build_<name> below. Each works in WORK
 # alone, emptied first; its trees' tests are held to tests/skips.cmake. The
 # jobs are CMAKE_BUILD_PARALLEL_LEVEL's and CTEST_PARALLEL_LEVEL's, as the
-# caller sets them.
+# caller sets them, else one a processor.
 cmake_minimum_required(VERSION 3.22...4.3)
 
 foreach(var BUILD SOURCE WORK)
@@ -124,6 +125,103 @@ function(build_no_googletest)
       message(FATAL_ERROR "the test run without GoogleTest does not say \"${words}\"")
     endif()
   endforeach()
+endfunction()
+
+# -DENABLE_FUZZING=ON on its own, the sanitizers left out and the tests
+# left in: it builds, warnings as errors.
+function(build_fuzzing_alone)
+  run(${cmake} -S ${SOURCE} -B ${WORK}/tree -DCMAKE_CXX_COMPILER=clang++-14 -DENABLE_FUZZING=ON -DTAVOLOZZA_WERROR=ON)
+  run(${cmake} --build ${WORK}/tree)
+endfunction()
+
+# Ends the test as failed where `what` is not `wanted`, saying `why`.
+function(expect what wanted why)
+  if(NOT "${what}" STREQUAL "${wanted}")
+    message(FATAL_ERROR "${why}")
+  endif()
+endfunction()
+
+# A newcomer's: a fresh clone of SOURCE's commit, in a folder whose path
+# holds a space, a + and a (, and the README's two commands run there
+# exactly as written, with nothing configured and nothing in the
+# environment but HOME and PATH, whose first CMake is the oldest tried
+# (OLD_CMAKE), and OMP_NUM_THREADS, which caps what nproc answers them. The
+# first must end in the sample's listing, as PROGRAM lists it, and build
+# the program alone (any other program is time a newcomer waits for and
+# never runs; CMake's own probes are in CMakeFiles/); its tree installs
+# whole, with the project's own papers alone (Debian's are for the
+# project's .debs). The second's tests are held to tests/skips.cmake.
+function(build_newcomer)
+  if(NOT EXISTS "${PROGRAM}")
+    message(FATAL_ERROR "the newcomer's listing is held to -DPROGRAM=<the program built in SOURCE's tree>: no \"${PROGRAM}\"")
+  endif()
+  set(clone "${WORK}/new user+ (1)/tavolozza")
+  execute_process(COMMAND git -C ${SOURCE} rev-parse HEAD OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+  run(git clone -q ${SOURCE} ${clone})
+  run(git -C ${clone} checkout -q --detach ${head})
+  foreach(command run test)
+    set(pattern_run "build/tavolozza")
+    set(pattern_test "ctest")
+    file(STRINGS ${clone}/README.md ${command} REGEX "^cmake -S \\. -B build .*${pattern_${command}}" LIMIT_COUNT 1)
+    if(NOT ${command})
+      message(FATAL_ERROR "README.md has no command that builds and runs the ${command}s"
+        " (^cmake -S . -B build .*${pattern_${command}})")
+    endif()
+  endforeach()
+  set(path $ENV{PATH})
+  if(OLD_CMAKE)
+    set(path ${OLD_CMAKE}:${path})
+  endif()
+  set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+  if(NOT jobs)
+    cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
+  set(newcomer env -i HOME=$ENV{HOME} PATH=${path} OMP_NUM_THREADS=${jobs})
+
+  execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${SOURCE}/examples OUTPUT_VARIABLE listing
+    COMMAND_ERROR_IS_FATAL ANY)
+  message("$ ${run}")
+  execute_process(COMMAND ${newcomer} bash -c "${run}" WORKING_DIRECTORY ${clone} OUTPUT_VARIABLE out
+    COMMAND_ERROR_IS_FATAL ANY)
+  # The listing, after whatever the build printed, on lines of its own.
+  string(LENGTH "${listing}" size)
+  string(LENGTH "${out}" out_size)
+  math(EXPR from "${out_size} - ${size}")
+  set(ends "")
+  if(from GREATER_EQUAL 0)
+    string(SUBSTRING "${out}" ${from} -1 ends)
+    if(from GREATER 0)
+      math(EXPR before "${from} - 1")
+      string(SUBSTRING "${out}" ${before} 1 line_end)
+      if(NOT line_end STREQUAL "\n")
+        set(ends "")
+      endif()
+    endif()
+  endif()
+  expect("${ends}" "${listing}" "the README's first command does not end in the sample's listing:\n${out}")
+  # The first cmake on the newcomer's PATH.
+  execute_process(COMMAND ${newcomer} sh -c "command -v cmake" OUTPUT_VARIABLE first OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(STRINGS ${clone}/build/CMakeCache.txt used REGEX "^CMAKE_COMMAND:INTERNAL=")
+  expect("${used}" "CMAKE_COMMAND:INTERNAL=${first}" "the README's commands ran with ${used}, not ${first}")
+  execute_process(COMMAND find . -name CMakeFiles -prune -o -type f -perm -u+x ! -path ./tavolozza -printf "%P "
+    WORKING_DIRECTORY ${clone}/build OUTPUT_VARIABLE others COMMAND_ERROR_IS_FATAL ANY)
+  expect("${others}" "" "the README's first command built programs it never runs: ${others}")
+  run(${newcomer} cmake --install ${clone}/build --strip --prefix ${WORK}/prefix)
+  file(GLOB_RECURSE installed RELATIVE ${WORK}/prefix ${WORK}/prefix/*)
+  list(SORT installed)
+  set(papers bin/tavolozza share/doc/tavolozza/CHANGELOG.md share/doc/tavolozza/LICENSE
+    share/doc/tavolozza/README.md share/doc/tavolozza/tavolozza.txt share/man/man1/tavolozza.1.gz)
+  expect("${installed}" "${papers}" "cmake --install after the README's first command installed: ${installed}")
+  message("the README's first command lists the sample, builds the program alone, and its tree installs whole")
+
+  message("$ ${test}")
+  execute_process(COMMAND ${newcomer} bash -c "${test}" WORKING_DIRECTORY ${clone} OUTPUT_FILE ${WORK}/test.out
+    RESULT_VARIABLE rc)
+  file(READ ${WORK}/test.out said)
+  message("${said}")
+  expect("${rc}" "0" "the README's second command failed (${rc})")
+  run(${cmake} -DTREE=newcomer -DRESULTS=${WORK}/test.out -P ${SOURCE}/tests/skips.cmake)
 endfunction()
 
 if(NOT COMMAND build_${BUILD})

@@ -1,0 +1,58 @@
+# A preset's workflow, a test labelled workflow or, for every target but
+# this machine's, cross (tests/CMakeLists.txt registers them under
+# TAVOLOZZA_TEST_BUILDS):
+#   cmake -DPRESET=<name> -DSOURCE=<top of the tree> [-DDEB=<Debian arch>]
+#         [-DNEWEST=<folder of the newest CMake's cmake>] -P tests/workflow.cmake
+# It runs in SOURCE, whose build-<name> the preset's tree is, with the
+# CMake in NEWEST (as Arch, Fedora and Homebrew ship CMake 4), else this
+# one. A workflow takes no -Werror=deprecated, so any warning CMake prints,
+# a deprecation or any other, fails it; so does a test skipped where
+# tests/skips.cmake does not let it. With DEB, the target's program linked
+# against its C library, as the .deb holds it, is packaged too, in
+# build-<name>-deb: a library the package's Depends cannot name stops
+# cpack at the target's own test.
+cmake_minimum_required(VERSION 3.22...4.3)
+
+foreach(var PRESET SOURCE)
+  if("${${var}}" STREQUAL "")
+    message(FATAL_ERROR "usage: cmake -DPRESET=<name> -DSOURCE=<top> [-DDEB=<arch>] [-DNEWEST=<folder>] "
+      "-P tests/workflow.cmake")
+  endif()
+endforeach()
+set(cmake ${CMAKE_COMMAND})
+if(NEWEST)
+  set(cmake ${NEWEST}/cmake)
+endif()
+get_filename_component(bin ${cmake} DIRECTORY)
+
+execute_process(COMMAND ${cmake} --workflow --preset ${PRESET} WORKING_DIRECTORY ${SOURCE}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE said)
+message("${said}")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the ${PRESET} workflow failed (${rc})")
+endif()
+if(said MATCHES "(^|\n)(CMake (Deprecation )?(Warning|Error)[^\n]*)")
+  message(FATAL_ERROR "${cmake} warns in the ${PRESET} workflow: ${CMAKE_MATCH_2}")
+endif()
+set(tree ${SOURCE}/build-${PRESET})
+file(STRINGS ${tree}/CMakeCache.txt used REGEX "^CMAKE_COMMAND:INTERNAL=")
+if(NOT used STREQUAL "CMAKE_COMMAND:INTERNAL=${cmake}")
+  message(FATAL_ERROR "the ${PRESET} workflow's tree was made with ${used}, not ${cmake}")
+endif()
+if(EXISTS ${tree}/ctest-results.xml)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DTREE=${PRESET} -DRESULTS=${tree}/ctest-results.xml
+    -P ${SOURCE}/tests/skips.cmake COMMAND_ERROR_IS_FATAL ANY)
+endif()
+if(NOT DEB)
+  return()
+endif()
+
+set(tree ${SOURCE}/build-${PRESET}-deb)
+execute_process(COMMAND ${cmake} --preset ${PRESET} -B ${tree} -DTAVOLOZZA_STATIC=OFF -DBUILD_TESTING=OFF
+  --no-warn-unused-cli WORKING_DIRECTORY ${SOURCE} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${cmake} --build ${tree} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${bin}/cpack -G DEB WORKING_DIRECTORY ${tree} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+file(STRINGS ${tree}/tavolozza-facts.txt deb REGEX "^deb=")
+string(REGEX REPLACE "^deb=" "" deb "${deb}")
+execute_process(COMMAND dpkg-deb -f ${tree}/${deb} Depends OUTPUT_VARIABLE depends COMMAND_ERROR_IS_FATAL ANY)
+message("${tree}/${deb}: Depends: ${depends}")
