@@ -344,8 +344,8 @@ function(recipe_rpmbuild)
   # openSUSE's papers are in /usr/share/doc/packages, its rpm's
   # %_defaultdocdir, which rpmbuild makes the recipe's %_docdir: the
   # recipe's files are found there only where it tells the program's
-  # install so. The tests have run above.
-  rpm_build(rpmbuild-opensuse ${rpm_root}/rpm-opensuse --nocheck -D "_defaultdocdir %{_datadir}/doc/packages")
+  # install so. The tests have run above: this build has none.
+  rpm_build(rpmbuild-opensuse ${rpm_root}/rpm-opensuse --without check -D "_defaultdocdir %{_datadir}/doc/packages")
   rpm_files(files ${rpm_root}/rpm-opensuse/RPMS/${machine}/${main})
   foreach(f README.md LICENSE)
     if(NOT "/usr/share/doc/packages/tavolozza/${f}" IN_LIST files)
