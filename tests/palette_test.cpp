@@ -201,7 +201,12 @@ public:
         return wait_works_;
     }
 
-    [[nodiscard]] bool takes_whole_writes() const override { return console; }
+    // Any other output keeps the default, so that the short writes above
+    // also hold the listing to it.
+    [[nodiscard]] bool takes_whole_writes() const override
+    {
+        return console || tavolozza::io::takes_whole_writes();
+    }
 
 private:
     std::string input_;
