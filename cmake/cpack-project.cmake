@@ -18,6 +18,15 @@ function(tavolozza_beyond_libc out libraries)
   set(${out} "${libraries}" PARENT_SCOPE)
 endfunction()
 
+# CPack's own source package (the package_source target) would pack the
+# checkout as it stands, .git, build trees and whatever else lies there.
+# The source tarball is the release's, made from the last commit alone.
+if(CPACK_INSTALLED_DIRECTORIES)
+  message(FATAL_ERROR "The source tarball is not cpack's: scripts/release makes it from the last "
+    "commit (git archive HEAD, with the rpm recipe tavolozza.spec), beside the rest of the release: "
+    "scripts/release [DIR]")
+endif()
+
 if(CPACK_GENERATOR STREQUAL "DEB")
   # The .deb takes the install component of Debian's papers alone.
   set(CPACK_INSTALL_CMAKE_PROJECTS "${CPACK_TAVOLOZZA_DEB_PROJECTS}")
