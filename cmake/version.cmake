@@ -2,12 +2,17 @@
 # before its project(), and the release's scripts, which must know it
 # before anything is configured, ask for it with
 #   cmake -P cmake/version.cmake
-# which prints two lines, a shell's to read as key=value:
+# which prints three lines, a shell's to read as key=value:
 #   version=<the version>
 #   changelog_date=<the date of its entry in CHANGELOG.md, "## [<version>] -
 #   YYYY-MM-DD"; empty while it has none>
-# Included, it sets TAVOLOZZA_VERSION and TAVOLOZZA_CHANGELOG_DATE.
+#   maintainer=<who makes the packages, as a package's Maintainer field has it>
+# Included, it sets TAVOLOZZA_VERSION, TAVOLOZZA_CHANGELOG_DATE and
+# TAVOLOZZA_MAINTAINER.
 set(TAVOLOZZA_VERSION 1.4.0)
+# Every package's maintainer, the rpm recipe's and Debian's included, is
+# made from this line. (.invalid: there is no mailbox yet.)
+set(TAVOLOZZA_MAINTAINER "tavolozza maintainers <maintainers@tavolozza.invalid>")
 
 if(NOT TAVOLOZZA_VERSION MATCHES "^[0-9]+(\\.[0-9]+)*$")
   message(FATAL_ERROR "cmake/version.cmake: the version \"${TAVOLOZZA_VERSION}\" is not digits and dots")
@@ -25,5 +30,7 @@ endif()
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "version=${TAVOLOZZA_VERSION}" COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "changelog_date=${TAVOLOZZA_CHANGELOG_DATE}"
+    COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "maintainer=${TAVOLOZZA_MAINTAINER}"
     COMMAND_ERROR_IS_FATAL ANY)
 endif()
