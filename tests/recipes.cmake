@@ -157,6 +157,17 @@ function(skips out tree results)
   set(${out} "${why}" PARENT_SCOPE)
 endfunction()
 
+# Fails the recipe where the log `log` of the command that was to run the
+# tests holds no ctest summary of a run of one test or more, none failed:
+# `what` ran no tests (a check switched off, a tree built without them).
+function(ran_tests what log)
+  file(STRINGS ${log} ran REGEX "^100% tests passed, 0 tests failed out of [1-9]")
+  if(NOT ran)
+    fail("${what} ran no tests")
+  endif()
+  message("${ran}")
+endfunction()
+
 # Runs the tests of the build tree `build` (tree `tree` in tests/skips.py),
 # with the command that follows COMMAND put before ctest; `out` is why they
 # fail: the tests that failed, or skipped where the list does not let them.
@@ -236,11 +247,7 @@ function(recipe_debian_dh)
   # DEB_BUILD_OPTIONS is the recipe's own: no nocheck from the caller.
   run(LOG dpkg-buildpackage DIR ${src} COMMAND env DEB_BUILD_OPTIONS=parallel=${jobs} dpkg-buildpackage -us -uc -b)
   # dh_auto_test ran ctest: every test, none failed.
-  file(STRINGS ${WORK}/dpkg-buildpackage.log ran REGEX "^100% tests passed, 0 tests failed out of [1-9]")
-  if(NOT ran)
-    fail("dh_auto_test ran no tests")
-  endif()
-  message("${ran}")
+  ran_tests(dh_auto_test ${WORK}/dpkg-buildpackage.log)
   skips(why Recipe.debian_dh ${WORK}/dpkg-buildpackage.log)
   fail_if("${why}")
   # Debian's flags (dpkg-buildflags, hardening=+all) warn of nothing in the
@@ -318,7 +325,9 @@ function(recipe_rpmbuild)
   # folder, so it gets a copy of that name.
   file(COPY_FILE ${TARBALL} ${rpm_root}/${top}.tar.gz)
   rpm_build(rpmbuild ${rpm_root}/rpm)
-  # (its %check ran the tests)
+  # Its %check ran ctest: every test, none failed. (A recipe whose check is
+  # off, %bcond_with check, builds and packages the program all the same.)
+  ran_tests("rpmbuild's %check" ${WORK}/rpmbuild.log)
   skips(why Recipe.rpmbuild ${WORK}/rpmbuild.log)
   fail_if("${why}")
   file(GLOB_RECURSE rpms ${rpm_root}/rpm/RPMS/*.rpm)
