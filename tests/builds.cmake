@@ -3,9 +3,9 @@
 # under TAVOLOZZA_TEST_BUILDS):
 #   cmake -DBUILD=<name> -DSOURCE=<top of the tree> -DWORK=<folder>
 #         [-DOLD_CMAKE=<folder of CMake 3.22's cmake and ctest>]
-#         [-DPROGRAM=<the program built in SOURCE's tree>] -P tests/builds.cmake
+#         [-DPROGRAM=<the program built in SOURCE's tree>] [-DPYTHON3=<python3>] -P tests/builds.cmake
 # BUILD is one of the functions build_<name> below. Each works in WORK
-# alone, emptied first; its trees' tests are held to tests/skips.cmake. The
+# alone, emptied first; its trees' tests are held to tests/skips.py. The
 # jobs are CMAKE_BUILD_PARALLEL_LEVEL's and CTEST_PARALLEL_LEVEL's, as the
 # caller sets them, else one a processor.
 cmake_minimum_required(VERSION 3.22...4.3)
@@ -22,6 +22,9 @@ set(cmake ${CMAKE_COMMAND})
 get_filename_component(bin ${CMAKE_COMMAND} DIRECTORY)
 set(ctest ${bin}/ctest)
 set(cpack ${bin}/cpack)
+if(NOT PYTHON3)
+  find_program(PYTHON3 python3 REQUIRED)
+endif()
 
 # Runs the command that follows, shown; its output is shown too, and a
 # failure ends the test.
@@ -34,11 +37,11 @@ function(run)
   endif()
 endfunction()
 
-# The tree's tests, their JUnit held to tests/skips.cmake as tree `as`;
+# The tree's tests, their JUnit held to tests/skips.py as tree `as`;
 # what follows goes to ctest.
 function(tests tree as)
   run(${ctest} --test-dir ${tree} --output-on-failure --no-tests=error --output-junit ctest-results.xml ${ARGN})
-  run(${cmake} -DTREE=${as} -DRESULTS=${tree}/ctest-results.xml -P ${SOURCE}/tests/skips.cmake)
+  run(${PYTHON3} ${SOURCE}/tests/skips.py ${as} ${tree}/ctest-results.xml)
 endfunction()
 
 # A cross tree made by its toolchain file alone, as a preset needs a newer
@@ -150,7 +153,8 @@ endfunction()
 # the program alone (any other program is time a newcomer waits for and
 # never runs; CMake's own probes are in CMakeFiles/); its tree installs
 # whole, with the project's own papers alone (Debian's are for the
-# project's .debs). The second's tests are held to tests/skips.cmake.
+# project's .debs). The second's tests are held to tests/skips.py, which
+# fails where they ran none.
 function(build_newcomer)
   if(NOT EXISTS "${PROGRAM}")
     message(FATAL_ERROR "the newcomer's listing is held to -DPROGRAM=<the program built in SOURCE's tree>: no \"${PROGRAM}\"")
@@ -221,7 +225,7 @@ function(build_newcomer)
   file(READ ${WORK}/test.out said)
   message("${said}")
   expect("${rc}" "0" "the README's second command failed (${rc})")
-  run(${cmake} -DTREE=newcomer -DRESULTS=${WORK}/test.out -P ${SOURCE}/tests/skips.cmake)
+  run(${PYTHON3} ${SOURCE}/tests/skips.py newcomer ${WORK}/test.out)
 endfunction()
 
 if(NOT COMMAND build_${BUILD})

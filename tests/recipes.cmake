@@ -1,11 +1,13 @@
 # The distributions' recipes on a release's source tarball, one a test
 # labelled recipe (tests/CMakeLists.txt, -DTAVOLOZZA_RECIPE_TARBALL):
-#   cmake -DRECIPE=<name> -DTARBALL=<tarball> -DWORK=<folder> -P tests/recipes.cmake
+#   cmake -DRECIPE=<name> -DTARBALL=<tarball> -DWORK=<folder> [-DPYTHON3=<python3>] -P tests/recipes.cmake
 # RECIPE is one of the functions recipe_<name> below, each saying what its
 # recipe shows. It works in WORK alone, emptied first, TMPDIR too for what
 # the tests make; each command's output goes to a log there, named as the
-# command is shown, whose end is printed where the command fails. A test
-# that skips where tests/skips.cmake does not let it fails its recipe too.
+# command is shown, whose end is printed where the command fails. A recipe
+# that runs the tests fails where they ran none, and where a test skipped
+# or was disabled where tests/skips.py (this tree's, beside this file, not
+# the tarball's) does not let it.
 # A recipe's compile and test jobs: CMAKE_BUILD_PARALLEL_LEVEL, else 2
 # (ctest -j runs recipes side by side).
 cmake_minimum_required(VERSION 3.22...4.3)
@@ -20,6 +22,9 @@ if(NOT EXISTS "${TARBALL}")
   message(FATAL_ERROR "no tarball ${TARBALL}")
 endif()
 get_filename_component(root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+if(NOT PYTHON3)
+  find_program(PYTHON3 python3 REQUIRED)
+endif()
 include(${root}/cmake/cpack-project.cmake)  # tavolozza_needed, tavolozza_beyond_libc
 include(${root}/cmake/debian.cmake)  # debian_copyright, debian_date
 set(jobs 2)
@@ -124,32 +129,46 @@ function(debian_folder)
   file(WRITE ${src}/debian/copyright "${copyright}")
 endfunction()
 
-# Checks the tests a run of tree `tree` skipped against tests/skips.cmake;
-# `results` is ctest's JUnit of the run, or the output of a command that ran
-# ctest; with EXPECTED as the next argument, a run in which nothing skipped
-# fails too. `out` is why it fails, empty where it does not.
+# Checks the tests of a run of tree `tree` that did not run against
+# tests/skips.py; `results` is ctest's JUnit of the run, or the output of a
+# command that ran ctest; with EXPECTED as the next argument, a run in which
+# nothing skipped fails too, as does one in which no test ran at all. `out`
+# is why it fails, empty where it does not.
 function(skips out tree results)
   set(expect "")
   if(ARGN STREQUAL "EXPECTED")
-    set(expect -DSKIPS_EXPECTED=ON)
+    set(expect --expected)
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -DTREE=${tree} -DRESULTS=${results} ${expect} -P ${root}/tests/skips.cmake
-    RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  execute_process(COMMAND ${PYTHON3} ${root}/tests/skips.py ${expect} ${tree} ${results}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE why)
   string(STRIP "${said}" said)
   if(NOT said STREQUAL "")
     message("${said}")
   endif()
-  set(why "")
-  if(NOT rc EQUAL 0)
-    # Its error, without what it lets skip.
-    string(REGEX REPLACE ".*CMake Error at [^\n]*\n" "" why "${said}")
+  if(rc EQUAL 0)
+    set(why "")
+  else()
     string(REGEX REPLACE "[ \t\n]+" " " why "${why}")
     string(STRIP "${why}" why)
+    if(why STREQUAL "")
+      set(why "tests/skips.py failed (${rc})")
+    endif()
   endif()
   set(${out} "${why}" PARENT_SCOPE)
 endfunction()
 
-# Runs the tests of the build tree `build` (tree `tree` in tests/skips.cmake),
+# Fails the recipe where the log `log` of the command that was to run the
+# tests holds no ctest summary of a run of one test or more, none failed:
+# `what` ran no tests (a check switched off, a tree built without them).
+function(ran_tests what log)
+  file(STRINGS ${log} ran REGEX "^100% tests passed, 0 tests failed out of [1-9]")
+  if(NOT ran)
+    fail("${what} ran no tests")
+  endif()
+  message("${ran}")
+endfunction()
+
+# Runs the tests of the build tree `build` (tree `tree` in tests/skips.py),
 # with the command that follows COMMAND put before ctest; `out` is why they
 # fail: the tests that failed, or skipped where the list does not let them.
 function(tests out tree build)
@@ -228,11 +247,7 @@ function(recipe_debian_dh)
   # DEB_BUILD_OPTIONS is the recipe's own: no nocheck from the caller.
   run(LOG dpkg-buildpackage DIR ${src} COMMAND env DEB_BUILD_OPTIONS=parallel=${jobs} dpkg-buildpackage -us -uc -b)
   # dh_auto_test ran ctest: every test, none failed.
-  file(STRINGS ${WORK}/dpkg-buildpackage.log ran REGEX "^100% tests passed, 0 tests failed out of [1-9]")
-  if(NOT ran)
-    fail("dh_auto_test ran no tests")
-  endif()
-  message("${ran}")
+  ran_tests(dh_auto_test ${WORK}/dpkg-buildpackage.log)
   skips(why Recipe.debian_dh ${WORK}/dpkg-buildpackage.log)
   fail_if("${why}")
   # Debian's flags (dpkg-buildflags, hardening=+all) warn of nothing in the
@@ -310,7 +325,9 @@ function(recipe_rpmbuild)
   # folder, so it gets a copy of that name.
   file(COPY_FILE ${TARBALL} ${rpm_root}/${top}.tar.gz)
   rpm_build(rpmbuild ${rpm_root}/rpm)
-  # (its %check ran the tests)
+  # Its %check ran ctest: every test, none failed. (A recipe whose check is
+  # off, %bcond_with check, builds and packages the program all the same.)
+  ran_tests("rpmbuild's %check" ${WORK}/rpmbuild.log)
   skips(why Recipe.rpmbuild ${WORK}/rpmbuild.log)
   fail_if("${why}")
   file(GLOB_RECURSE rpms ${rpm_root}/rpm/RPMS/*.rpm)
@@ -512,7 +529,7 @@ endfunction()
 # the packager's debian/ as it was; and the tests, run there as a build
 # watched by a tracer (a CI runner under strace, a debugger) runs them: no
 # strace of theirs can attach, so the tests that need it must skip, saying
-# so, and the rest pass. Those are the tests tests/skips.cmake lets skip in
+# so, and the rest pass. Those are the tests tests/skips.py lets skip in
 # this tree, and none may skip but those.
 function(recipe_in_source_build_under_a_tracer)
   unpack(in-source)

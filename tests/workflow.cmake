@@ -2,12 +2,13 @@
 # this machine's, cross (tests/CMakeLists.txt registers them under
 # TAVOLOZZA_TEST_BUILDS):
 #   cmake -DPRESET=<name> -DSOURCE=<top of the tree> [-DDEB=<Debian arch>]
-#         [-DNEWEST=<folder of the newest CMake's cmake>] -P tests/workflow.cmake
+#         [-DNEWEST=<folder of the newest CMake's cmake>] [-DPYTHON3=<python3>] -P tests/workflow.cmake
 # It runs in SOURCE, whose build-<name> the preset's tree is, with the
 # CMake in NEWEST (as Arch, Fedora and Homebrew ship CMake 4), else this
 # one. A workflow takes no -Werror=deprecated, so any warning CMake prints,
-# a deprecation or any other, fails it; so does a test skipped where
-# tests/skips.cmake does not let it. With DEB, the target's program linked
+# a deprecation or any other, fails it; so does a test skipped or disabled
+# where tests/skips.py does not let it, read from the JUnit file the
+# preset's test step must write. With DEB, the target's program linked
 # against its C library, as the .deb holds it, is packaged too, in
 # build-<name>-deb: a library the package's Depends cannot name stops
 # cpack at the target's own test.
@@ -24,6 +25,12 @@ if(NEWEST)
   set(cmake ${NEWEST}/cmake)
 endif()
 get_filename_component(bin ${cmake} DIRECTORY)
+if(NOT PYTHON3)
+  find_program(PYTHON3 python3 REQUIRED)
+endif()
+set(tree ${SOURCE}/build-${PRESET})
+# An earlier run's results must not stand in for this run's.
+file(REMOVE ${tree}/ctest-results.xml)
 
 execute_process(COMMAND ${cmake} --workflow --preset ${PRESET} WORKING_DIRECTORY ${SOURCE}
   RESULT_VARIABLE rc OUTPUT_VARIABLE said ERROR_VARIABLE said)
@@ -34,15 +41,12 @@ endif()
 if(said MATCHES "(^|\n)(CMake (Deprecation )?(Warning|Error)[^\n]*)")
   message(FATAL_ERROR "${cmake} warns in the ${PRESET} workflow: ${CMAKE_MATCH_2}")
 endif()
-set(tree ${SOURCE}/build-${PRESET})
 file(STRINGS ${tree}/CMakeCache.txt used REGEX "^CMAKE_COMMAND:INTERNAL=")
 if(NOT used STREQUAL "CMAKE_COMMAND:INTERNAL=${cmake}")
   message(FATAL_ERROR "the ${PRESET} workflow's tree was made with ${used}, not ${cmake}")
 endif()
-if(EXISTS ${tree}/ctest-results.xml)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DTREE=${PRESET} -DRESULTS=${tree}/ctest-results.xml
-    -P ${SOURCE}/tests/skips.cmake COMMAND_ERROR_IS_FATAL ANY)
-endif()
+execute_process(COMMAND ${PYTHON3} ${SOURCE}/tests/skips.py ${PRESET} ${tree}/ctest-results.xml
+  COMMAND_ERROR_IS_FATAL ANY)
 if(NOT DEB)
   return()
 endif()
