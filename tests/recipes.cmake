@@ -99,22 +99,36 @@ macro(unpack dir)
   set(src ${WORK}/${dir}/${top})
   execute_process(COMMAND ${CMAKE_COMMAND} -P ${src}/cmake/version.cmake OUTPUT_VARIABLE said
     COMMAND_ERROR_IS_FATAL ANY)
-  string(REGEX MATCH "version=([^\n]*)\nchangelog_date=([^\n]*)" _ "${said}")
+  string(REGEX MATCH "version=([^\n]*)\nchangelog_date=([^\n]*)\nmaintainer=([^\n]*)" _ "${said}")
   set(version "${CMAKE_MATCH_1}")
   set(changelog_date "${CMAKE_MATCH_2}")
+  set(TAVOLOZZA_MAINTAINER "${CMAKE_MATCH_3}")
   if(NOT top STREQUAL "tavolozza-${version}")
     fail("${top}/cmake/version.cmake says version ${version}")
   endif()
 endmacro()
 
-# A packager's debian/ in the unpacked tarball: .ci/recipes/debian/, and its
+# A packager's debian/ in the unpacked tarball: .ci/recipes/debian/, its
+# control given the maintainer of the tarball's cmake/version.cmake, and its
 # changelog, an entry for this version dated as its CHANGELOG.md entry, and
-# its copyright, made from its LICENSE as the .deb's is; the maintainer is
-# debian/control's.
+# its copyright, made from its LICENSE as the .deb's is; and, where the
+# tarball's KEYS holds the keys that sign releases, those keys as
+# debian/upstream/signing-key.asc, where uscan looks for them.
 function(debian_folder)
   file(COPY ${root}/.ci/recipes/debian/ DESTINATION ${src}/debian)
-  file(STRINGS ${src}/debian/control maintainer REGEX "^Maintainer: ")
-  string(REGEX REPLACE "^Maintainer: " "" maintainer "${maintainer}")
+  set(maintainer "${TAVOLOZZA_MAINTAINER}")
+  if(maintainer STREQUAL "")
+    fail("${top}/cmake/version.cmake names no maintainer")
+  endif()
+  configure_file(${root}/.ci/recipes/debian/control ${src}/debian/control @ONLY)
+  if(EXISTS ${src}/KEYS)
+    file(READ ${src}/KEYS keys)
+    string(REGEX MATCHALL "-----BEGIN PGP PUBLIC KEY BLOCK-----[^-]*-----END PGP PUBLIC KEY BLOCK-----" keys "${keys}")
+    if(keys)
+      list(JOIN keys "\n" keys)
+      file(WRITE ${src}/debian/upstream/signing-key.asc "${keys}\n")
+    endif()
+  endif()
   if(changelog_date STREQUAL "")
     fail("${top}/CHANGELOG.md has no entry for ${version}")
   endif()
