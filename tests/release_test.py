@@ -460,9 +460,14 @@ class Table(unittest.TestCase):
         self.assertEqual(run.returncode, case.status, shown)
         for words in case.says:
             words = words.replace("{any}", any_name()).replace("{VERSION}", VERSION)
-            self.assertIn(words, " ".join(said.split()), shown)
-        # (A dry run that goes on says so on standard error, beside its list.)
-        if case.stream == "out" and "--dry-run" not in case.args:
+            # (A $ at the end: what it says last.)
+            if words.endswith("$"):
+                self.assertTrue(" ".join(said.split()).endswith(words[:-1]), f"it does not end {words[:-1]}" + shown)
+            else:
+                self.assertIn(words, " ".join(said.split()), shown)
+        # (A dry run that goes on says so on standard error, beside its list;
+        # a stop says why there.)
+        if case.stream == "out" and case.status == 0 and "--dry-run" not in case.args:
             self.assertEqual(err, "", shown)
         if case.status != 0 and case.args[0] != "check":
             self.assertEqual(out, "", "a stop printed on standard output" + shown)
@@ -493,5 +498,19 @@ class Check(Table):
     """Faults planted in a release, which its check must catch."""
 
 
+def main():
+    """Runs the classes named (every class without), and fails where a case
+    of CASES is of no class, which would never run, or where no case ran:
+    unittest, given a class of none, runs none and passes."""
+    classes = {c.__name__ for c in Table.__subclasses__()}
+    strays = [f"{name} ({case.group})" for name, case in CASES.items() if case.group not in classes]
+    if strays:
+        sys.exit(f"{sys.argv[0]}: cases of no class, which no run runs: {', '.join(strays)}")
+    result = unittest.main(exit=False).result
+    if result.testsRun == 0:
+        sys.exit(f"{sys.argv[0]}: no case ran: {' '.join(sys.argv[1:]) or 'the classes'} hold none")
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()
