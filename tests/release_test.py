@@ -26,6 +26,7 @@ import tarfile
 import tempfile
 import time
 import unittest
+import zipfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -325,6 +326,130 @@ def a_man_page_of_another_version(case):
         (case / name).unlink()
 
 
+def sums_of(lines):
+    """A release's SHA256SUMS whose lines are lines, each else as it was."""
+    def make(case):
+        fake_release(case)
+        sums = case / "dist/SHA256SUMS"
+        sums.write_text("".join(lines(sums.read_text().splitlines(keepends=True))))
+    return make
+
+
+# Releases really made, once for each class of cases that checks one: by a
+# clone of the sources whose presets keep this machine's target and the one
+# named, with faults (file, what, what instead) planted in its build and
+# committed. Each case checks a copy, changed, with its SHA256SUMS written
+# again, by the script of that clone, whose targets those are.
+RELEASES = {}
+
+
+def make_release(group, keep, faults=()):
+    clone = SCRATCH / group / "tree"
+    clone.parent.mkdir()
+    sources_clone(clone)
+    edit(clone / "CMakePresets.json", '"inherits": "cross"', '"inherits": "strict"', unless=f'"name": "{keep}"')
+    for path, old, new in faults:
+        edit(clone / path, old, new)
+    commit(clone, "two targets" + ", faults in its build" * bool(faults))
+    (SCRATCH / group / "tmp").mkdir()
+    env = dict(os.environ, TMPDIR=str(SCRATCH / group / "tmp"))
+    env.setdefault("CMAKE_BUILD_PARALLEL_LEVEL", "4")
+    made = subprocess.run([sys.executable, clone / "scripts/release", SCRATCH / group / "dist"], env=env,
+                          capture_output=True, text=True)
+    if made.returncode != 0:
+        raise AssertionError(f"the release of {group} failed:\n{made.stderr}")
+    RELEASES[group] = SCRATCH / group
+
+
+def write_sums(dist):
+    names = sorted(p.name for p in dist.iterdir() if p.name != "SHA256SUMS")
+    (dist / "SHA256SUMS").write_text("".join(f"{hashlib.sha256((dist / n).read_bytes()).hexdigest()}  {n}\n"
+                                             for n in names))
+
+
+def made(group, change=None):
+    """A case on a copy of the group's release, changed by change(dist)."""
+    def make(case):
+        shutil.copytree(RELEASES[group] / "dist", case / "dist")
+        (case / "tree").symlink_to(RELEASES[group] / "tree")
+        if change:
+            change(case / "dist")
+            write_sums(case / "dist")
+    return make
+
+
+def rewrite_zip(path, change):
+    """The zip again, each file's bytes as change(name, data) gives them."""
+    with zipfile.ZipFile(path) as old:
+        files = [(info, change(info.filename, old.read(info))) for info in old.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as new:
+        for info, data in files:
+            new.writestr(info, data)
+
+
+def other_papers_and_time_in_the_zip(dist):
+    """The README replaced, the LICENSE emptied and the program's PE time
+    stamp (4 bytes into its COFF header, after PE\\0\\0) changed."""
+    def change(name, data):
+        if name.endswith("/README.md"):
+            return b"Another README.\n"
+        if name.endswith("/LICENSE"):
+            return b""
+        if name.endswith("/tavolozza.exe"):
+            at = int.from_bytes(data[0x3c:0x40], "little") + 8
+            return data[:at] + (int.from_bytes(data[at:at + 4], "little") ^ 1).to_bytes(4, "little") + data[at + 4:]
+        return data
+    rewrite_zip(dist / f"tavolozza-{VERSION}-win64.zip", change)
+
+
+def another_man_page_in_the_tarball(dist):
+    path = dist / f"tavolozza-{VERSION}-x86_64-linux-gnu.tar.gz"
+    out = io.BytesIO()
+    with tarfile.open(path) as old, tarfile.open(fileobj=out, mode="w:gz") as new:
+        for member in old.getmembers():
+            data = old.extractfile(member).read() if member.isfile() else None
+            if member.name.endswith("/tavolozza.1"):
+                data += b".\\\" a line more\n"
+                member.size = len(data)
+            new.addfile(member, io.BytesIO(data) if data is not None else None)
+    path.write_bytes(out.getvalue())
+
+
+def repack_deb(dist, change):
+    """The native .deb unpacked, changed by change(root), its md5sums
+    written again and packed again by dpkg-deb."""
+    deb = dist / f"tavolozza_{VERSION}_amd64.deb"
+    root = dist.parent / "deb"
+    subprocess.run(["dpkg-deb", "-R", deb, root], check=True)
+    change(root)
+    files = sorted(p for p in root.rglob("*") if p.is_file() and "DEBIAN" not in p.parts)
+    (root / "DEBIAN/md5sums").write_text("".join(
+        f"{hashlib.md5(p.read_bytes()).hexdigest()}  {p.relative_to(root)}\n" for p in files))
+    subprocess.run(["dpkg-deb", "--root-owner-group", "-b", root, deb], check=True, capture_output=True)
+    shutil.rmtree(root)
+
+
+def a_helper_in_the_deb(dist):
+    def change(root):
+        (root / "usr/lib/tavolozza").mkdir(parents=True)
+        (root / "usr/lib/tavolozza/helper").write_text("#!/bin/sh\n")
+        (root / "usr/lib/tavolozza/helper").chmod(0o755)
+    repack_deb(dist, change)
+
+
+def another_copyright_in_the_deb(dist):
+    def change(root):
+        with open(root / "usr/share/doc/tavolozza/copyright", "a") as copyright:
+            copyright.write("\nAnother licence.\n")
+    repack_deb(dist, change)
+
+
+def binary_sums(dist):
+    """SHA256SUMS in sha256sum's binary form, a space and *, as -c takes it."""
+    sums = dist / "SHA256SUMS"
+    sums.write_text(sums.read_text().replace("  ", " *"))
+
+
 # case | its class | its folder | exit status: 0, 1 for a stop, 2 for a
 # usage error, 128 and the signal for an interrupt | its arguments, DIR for
 # the case's folder | where it says it: out or err | what it says, each
@@ -400,6 +525,40 @@ CASES = {
                                          ["aarch64-linux-gnu/tavolozza is not a program for arm64"]),
     "a_man_page_of_another_version": Case("Check", a_man_page_of_another_version, 1, ["check", "DIR", "arm64"],
                                           "err", ["not for tavolozza {VERSION}"]),
+    "sums_of_one_space": Case("Check", sums_of(lambda lines: [lines[0].replace("  ", " ", 1)] + lines[1:]), 1,
+                              ["check", "DIR"], "err", ["SHA256SUMS line 1 is not <sha256"]),
+    "a_blank_line_in_the_sums": Case("Check", sums_of(lambda lines: lines[:1] + ["\n"] + lines[1:]), 1,
+                                     ["check", "DIR"], "err", ["SHA256SUMS line 2 is not <sha256"]),
+    "a_target_named_twice": Case("Check", fake_release, 2, ["check", "DIR", "native", "arm64", "native"], "err",
+                                 ["usage: scripts/release check DIST [TARGET...]", "native named more than once"]),
+    "a_check_of_no_release": Case("Check", nothing, 2, ["check"], "err",
+                                  ["usage: scripts/release check DIST [TARGET...]", "required: DIST$"]),
+    "the_release_as_made": Case("Made", made("Made", binary_sums), 0, ["check", "DIR"], "out", [
+        "SHA256SUMS lists the release's", "tavolozza-{VERSION}-win64.zip is the zip the source tarball makes,"
+        " byte for byte", "tavolozza-{VERSION}-1.x86_64.rpm is the rpm the source tarball makes, byte for byte"]),
+    "other_papers_and_time_in_the_zip": Case(
+        "Made", made("Made", other_papers_and_time_in_the_zip), 1, ["check", "DIR", "windows"], "err",
+        ["tavolozza-{VERSION}-win64.zip is not the zip the source tarball makes as the release does: differ:"
+         " tavolozza-{VERSION}-win64/LICENSE tavolozza-{VERSION}-win64/README.md"
+         " tavolozza-{VERSION}-win64/tavolozza.exe$"]),
+    "another_man_page_in_the_tarball": Case(
+        "Made", made("Made", another_man_page_in_the_tarball), 1, ["check", "DIR", "native"], "err",
+        ["x86_64-linux-gnu.tar.gz is not the tarball the source tarball makes as the release does: differ:"
+         " tavolozza-{VERSION}-x86_64-linux-gnu/tavolozza.1$"]),
+    "a_helper_in_the_deb": Case("Made", made("Made", a_helper_in_the_deb), 1, ["check", "DIR", "native"], "err",
+                                ["tavolozza_{VERSION}_amd64.deb holds other files than a deb of the release does:"
+                                 " extra /usr/lib/tavolozza/helper$"]),
+    "another_copyright_in_the_deb": Case(
+        "Made", made("Made", another_copyright_in_the_deb), 1, ["check", "DIR", "native"], "err",
+        ["tavolozza_{VERSION}_amd64.deb is not the deb the source tarball makes as the release does: differ:"
+         " /usr/share/doc/tavolozza/copyright DEBIAN/md5sums$"]),
+    "a_depends_of_too_old_a_libc": Case("Miscompiled", made("Miscompiled"), 1, ["check", "DIR", "native"], "err",
+                                        ["tavolozza_{VERSION}_amd64.deb says Depends: libc6 (>= 2.",
+                                         "but its program needs GLIBC_2."]),
+    "a_program_without_its_stack_guard": Case(
+        "Miscompiled", made("Miscompiled"), 1, ["check", "DIR", "s390x"], "out",
+        ["not hardened: tavolozza-{VERSION}-s390x-linux-gnu/tavolozza: no stack protector"
+         " (no object calls __stack_chk_fail)"]),
 }
 
 
@@ -460,9 +619,14 @@ class Table(unittest.TestCase):
         self.assertEqual(run.returncode, case.status, shown)
         for words in case.says:
             words = words.replace("{any}", any_name()).replace("{VERSION}", VERSION)
-            self.assertIn(words, " ".join(said.split()), shown)
-        # (A dry run that goes on says so on standard error, beside its list.)
-        if case.stream == "out" and "--dry-run" not in case.args:
+            # (A $ at the end: what it says last.)
+            if words.endswith("$"):
+                self.assertTrue(" ".join(said.split()).endswith(words[:-1]), f"it does not end {words[:-1]}" + shown)
+            else:
+                self.assertIn(words, " ".join(said.split()), shown)
+        # (A dry run that goes on says so on standard error, beside its list,
+        # the check's tools say what they find there, and a stop says why.)
+        if case.stream == "out" and case.status == 0 and not {"--dry-run", "check"} & set(case.args):
             self.assertEqual(err, "", shown)
         if case.status != 0 and case.args[0] != "check":
             self.assertEqual(out, "", "a stop printed on standard output" + shown)
@@ -493,5 +657,45 @@ class Check(Table):
     """Faults planted in a release, which its check must catch."""
 
 
+class Made(Table):
+    """A release made, of this machine's target and win64, whole and with a
+    fault planted in a copy: each file must be the one the source tarball
+    makes."""
+
+    @classmethod
+    def setUpClass(cls):
+        make_release("Made", "windows")
+
+
+class Miscompiled(Table):
+    """A release made from a clone whose build has two faults: the .deb's
+    Depends of one digit's glibc version (cpack-project.cmake) and the
+    static programs without their stack guard (hardening.cmake), on this
+    machine's target and s390x, which has no .deb; each is caught, a check
+    of a target each."""
+
+    @classmethod
+    def setUpClass(cls):
+        make_release("Miscompiled", "s390x", [
+            ("cmake/cpack-project.cmake", 'MATCHALL "GLIBC_2\\\\.[0-9]+"', 'MATCHALL "GLIBC_2\\\\.[0-9]"'),
+            ("cmake/hardening.cmake", "INTERFACE -fstack-protector-strong)",
+             "INTERFACE -fstack-protector-strong)\n    if(TAVOLOZZA_STATIC)\n"
+             "      target_compile_options(tavolozza_hardening INTERFACE -fno-stack-protector)\n    endif()")])
+
+
+def main():
+    """Runs the classes named (every class without), and fails where a case
+    of CASES is of no class, which would never run, or where no case ran:
+    unittest, given a class of none, runs none and passes."""
+    classes = {c.__name__ for c in Table.__subclasses__()}
+    strays = [f"{name} ({case.group})" for name, case in CASES.items() if case.group not in classes]
+    if strays:
+        sys.exit(f"{sys.argv[0]}: cases of no class, which no run runs: {', '.join(strays)}")
+    result = unittest.main(exit=False).result
+    if result.testsRun == 0:
+        sys.exit(f"{sys.argv[0]}: no case ran: {' '.join(sys.argv[1:]) or 'the classes'} hold none")
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()
