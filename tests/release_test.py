@@ -671,12 +671,14 @@ class Miscompiled(Table):
     """A release made from a clone whose build has two faults: the .deb's
     Depends of one digit's glibc version (cpack-project.cmake) and the
     static programs without their stack guard (hardening.cmake), on this
-    machine's target and s390x, which has no .deb; each is caught, a check
-    of a target each."""
+    machine's target and s390x, made without its .deb so that the check
+    of its tarball reaches the hardening table; each is caught, a check of a
+    target each."""
 
     @classmethod
     def setUpClass(cls):
         make_release("Miscompiled", "s390x", [
+            ("CMakePresets.json", '"TAVOLOZZA_DEB_ARCH": "s390x",', ""),
             ("cmake/cpack-project.cmake", 'MATCHALL "GLIBC_2\\\\.[0-9]+"', 'MATCHALL "GLIBC_2\\\\.[0-9]"'),
             ("cmake/hardening.cmake", "INTERFACE -fstack-protector-strong)",
              "INTERFACE -fstack-protector-strong)\n    if(TAVOLOZZA_STATIC)\n"
