@@ -30,18 +30,21 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 RELEASE = ROOT / "scripts/release"
-SCRATCH = VERSION = NAMES = None
+SCRATCH = VERSION = NAMES = GNUPG = None
 
 
 def setUpModule():
-    global SCRATCH, VERSION, NAMES
+    global SCRATCH, VERSION, NAMES, GNUPG
+    # Where this fails (in unpacked sources, say), unittest skips
+    # tearDownModule; a cleanup registered first runs whatever happens.
+    unittest.addModuleCleanup(clean_up)
     SCRATCH = Path(tempfile.mkdtemp(prefix="release-test."))
     # gpg's agent listens on sockets in its home, whose path a socket's name
     # holds to 107 bytes: under a deep TMPDIR the home goes into /tmp.
     home = SCRATCH / "gnupg"
     home = home if len(str(home)) <= 80 else Path(tempfile.mkdtemp(prefix="release-test-gnupg.", dir="/tmp"))
     home.mkdir(mode=0o700, exist_ok=True)
-    os.environ["GNUPGHOME"] = str(home)
+    os.environ["GNUPGHOME"] = GNUPG = str(home)
     subprocess.run(["gpg", "--batch", "--passphrase", "", "--quick-gen-key", "tavolozza test <test@invalid>",
                     "ed25519", "sign", "never"], check=True, capture_output=True)
     said = subprocess.run(["cmake", "-P", ROOT / "cmake/version.cmake"], check=True, capture_output=True, text=True)
@@ -51,10 +54,14 @@ def setUpModule():
     NAMES = said.stdout.split()
 
 
-def tearDownModule():
-    subprocess.run(["gpgconf", "--kill", "all"], capture_output=True)
-    shutil.rmtree(os.environ["GNUPGHOME"], ignore_errors=True)
-    shutil.rmtree(SCRATCH, ignore_errors=True)
+def clean_up():
+    """gpg's agent stopped and every folder of the run's gone: only those
+    this run made (the caller's GNUPGHOME is never touched)."""
+    if GNUPG:
+        subprocess.run(["gpgconf", "--kill", "all"], env=dict(os.environ, GNUPGHOME=GNUPG), capture_output=True)
+        shutil.rmtree(GNUPG, ignore_errors=True)
+    if SCRATCH:
+        shutil.rmtree(SCRATCH, ignore_errors=True)
 
 
 def any_name():
