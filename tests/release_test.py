@@ -332,6 +332,28 @@ def a_man_page_of_another_version(case):
         (case / name).unlink()
 
 
+def a_source_tarball_of_other_bytes(case):
+    """The source tarball of the last commit, but with README.md in CR LF,
+    as git archive writes it for a releaser whose git has core.autocrlf."""
+    folder = f"tavolozza-{VERSION}"
+    committed = subprocess.run(["git", "-c", "core.autocrlf=false", "-c", "core.eol=lf", "-C", ROOT, "archive",
+                                f"--prefix={folder}/", "HEAD"], check=True, capture_output=True,
+                               env=dict(os.environ, GIT_CONFIG_NOSYSTEM="1", GIT_CONFIG_GLOBAL="/dev/null")).stdout
+    out = io.BytesIO()
+    with tarfile.open(fileobj=io.BytesIO(committed)) as tar, tarfile.open(fileobj=out, mode="w:gz") as shipped:
+        for member in tar.getmembers():
+            data = tar.extractfile(member).read() if member.isfile() else b""
+            if member.name == f"{folder}/README.md":
+                data = data.replace(b"\n", b"\r\n")
+            member.size = len(data)
+            shipped.addfile(member, io.BytesIO(data) if member.isfile() else None)
+        spec = f"Name: tavolozza\nVersion: {VERSION}\n".encode()
+        info = tarfile.TarInfo(f"{folder}/tavolozza.spec")
+        info.size = len(spec)
+        shipped.addfile(info, io.BytesIO(spec))
+    fake_release(case, {f"{folder}.tar.gz": out.getvalue()})
+
+
 # case | its class | its folder | exit status: 0, 1 for a stop, 2 for a
 # usage error, 128 and the signal for an interrupt | its arguments, DIR for
 # the case's folder | where it says it: out or err | what it says, each
@@ -407,6 +429,8 @@ CASES = {
                                          ["aarch64-linux-gnu/tavolozza is not a program for arm64"]),
     "a_man_page_of_another_version": Case("Check", a_man_page_of_another_version, 1, ["check", "DIR", "arm64"],
                                           "err", ["not for tavolozza {VERSION}"]),
+    "a_source_tarball_of_other_bytes": Case("Check", a_source_tarball_of_other_bytes, 1, ["check", "DIR", "sources"],
+                                            "err", ["files are not the last commit's", "presence): README.md"]),
 }
 
 
