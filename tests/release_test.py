@@ -15,6 +15,7 @@ keys too (a throwaway key, test@invalid: the caller's are never read).
 """
 
 import collections
+import contextlib
 import hashlib
 import io
 import os
@@ -636,8 +637,10 @@ class Makers(Table):
             raise AssertionError("it has not stopped in a minute")
         self.assertEqual(run.returncode, 128 + signal.SIGTERM, err)
         self.assertNothingIn(case / "tmp", err)
-        with self.assertRaises(ProcessLookupError):
-            os.kill(assembler, 0)
+        # Gone, or a zombie until init reaps it.
+        with contextlib.suppress(FileNotFoundError):
+            state = Path(f"/proc/{assembler}/stat").read_text().rpartition(")")[2].split()[0]
+            self.assertEqual(state, "Z", "the assembler runs on")
 
 if __name__ == "__main__":
     unittest.main()
