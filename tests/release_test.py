@@ -589,7 +589,8 @@ class Makers(Table):
                                                       "TZ": "Pacific/Kiritimati", "LC_ALL": "C.UTF-8"},
                             umask=0o077, **as_who)
         self.assertEqual(said.returncode, 0, said.stderr)
-        differ = [p.name for p in sorted(self.dist.iterdir()) if p.read_bytes() != (other / "dist" / p.name).read_bytes()]
+        differ = [p.name for p in sorted(self.dist.iterdir())
+                  if p.read_bytes() != (other / "dist" / p.name).read_bytes()]
         self.assertEqual(differ, [], "the releases differ")
         self.assertNothingIn(other / "tmp", said.stderr)
 
@@ -623,7 +624,8 @@ class Makers(Table):
         put_in_the_way(case, "as", f'echo $$ >"{case}/assembling"\nexec sleep 3600\n')
         run = subprocess.Popen([sys.executable, self.tree / "scripts/release", case / "dist"], text=True,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               env=dict(os.environ, TMPDIR=str(case / "tmp"), PATH=f"{case / 'bin'}:{os.environ['PATH']}"))
+                               env=dict(os.environ, TMPDIR=str(case / "tmp"),
+                                        PATH=f"{case / 'bin'}{os.pathsep}{os.environ['PATH']}"))
         while not (case / "assembling").exists() and run.poll() is None:
             time.sleep(0.1)
         time.sleep(0.2)  # its pid written
