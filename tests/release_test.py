@@ -15,9 +15,11 @@ keys too (a throwaway key, test@invalid: the caller's are never read).
 """
 
 import collections
+import contextlib
 import hashlib
 import io
 import os
+import pwd
 import shutil
 import signal
 import subprocess
@@ -31,18 +33,21 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 RELEASE = ROOT / "scripts/release"
-SCRATCH = VERSION = NAMES = None
+SCRATCH = VERSION = NAMES = GNUPG = None
 
 
 def setUpModule():
-    global SCRATCH, VERSION, NAMES
+    global SCRATCH, VERSION, NAMES, GNUPG
+    # Where this fails (in unpacked sources, say), unittest skips
+    # tearDownModule; a cleanup registered first runs whatever happens.
+    unittest.addModuleCleanup(clean_up)
     SCRATCH = Path(tempfile.mkdtemp(prefix="release-test."))
     # gpg's agent listens on sockets in its home, whose path a socket's name
     # holds to 107 bytes: under a deep TMPDIR the home goes into /tmp.
     home = SCRATCH / "gnupg"
     home = home if len(str(home)) <= 80 else Path(tempfile.mkdtemp(prefix="release-test-gnupg.", dir="/tmp"))
     home.mkdir(mode=0o700, exist_ok=True)
-    os.environ["GNUPGHOME"] = str(home)
+    os.environ["GNUPGHOME"] = GNUPG = str(home)
     subprocess.run(["gpg", "--batch", "--passphrase", "", "--quick-gen-key", "tavolozza test <test@invalid>",
                     "ed25519", "sign", "never"], check=True, capture_output=True)
     said = subprocess.run(["cmake", "-P", ROOT / "cmake/version.cmake"], check=True, capture_output=True, text=True)
@@ -52,10 +57,14 @@ def setUpModule():
     NAMES = said.stdout.split()
 
 
-def tearDownModule():
-    subprocess.run(["gpgconf", "--kill", "all"], capture_output=True)
-    shutil.rmtree(os.environ["GNUPGHOME"], ignore_errors=True)
-    shutil.rmtree(SCRATCH, ignore_errors=True)
+def clean_up():
+    """gpg's agent stopped and every folder of the run's gone: only those
+    this run made (the caller's GNUPGHOME is never touched)."""
+    if GNUPG:
+        subprocess.run(["gpgconf", "--kill", "all"], env=dict(os.environ, GNUPGHOME=GNUPG), capture_output=True)
+        shutil.rmtree(GNUPG, ignore_errors=True)
+    if SCRATCH:
+        shutil.rmtree(SCRATCH, ignore_errors=True)
 
 
 def any_name():
@@ -450,6 +459,28 @@ def binary_sums(dist):
     sums.write_text(sums.read_text().replace("  ", " *"))
 
 
+def a_source_tarball_of_other_bytes(case):
+    """The source tarball of the last commit, but with README.md in CR LF,
+    as git archive writes it for a releaser whose git has core.autocrlf."""
+    folder = f"tavolozza-{VERSION}"
+    committed = subprocess.run(["git", "-c", "core.autocrlf=false", "-c", "core.eol=lf", "-C", ROOT, "archive",
+                                f"--prefix={folder}/", "HEAD"], check=True, capture_output=True,
+                               env=dict(os.environ, GIT_CONFIG_NOSYSTEM="1", GIT_CONFIG_GLOBAL="/dev/null")).stdout
+    out = io.BytesIO()
+    with tarfile.open(fileobj=io.BytesIO(committed)) as tar, tarfile.open(fileobj=out, mode="w:gz") as shipped:
+        for member in tar.getmembers():
+            data = tar.extractfile(member).read() if member.isfile() else b""
+            if member.name == f"{folder}/README.md":
+                data = data.replace(b"\n", b"\r\n")
+            member.size = len(data)
+            shipped.addfile(member, io.BytesIO(data) if member.isfile() else None)
+        spec = f"Name: tavolozza\nVersion: {VERSION}\n".encode()
+        info = tarfile.TarInfo(f"{folder}/tavolozza.spec")
+        info.size = len(spec)
+        shipped.addfile(info, io.BytesIO(spec))
+    fake_release(case, {f"{folder}.tar.gz": out.getvalue()})
+
+
 # case | its class | its folder | exit status: 0, 1 for a stop, 2 for a
 # usage error, 128 and the signal for an interrupt | its arguments, DIR for
 # the case's folder | where it says it: out or err | what it says, each
@@ -559,6 +590,8 @@ CASES = {
         "Miscompiled", made("Miscompiled"), 1, ["check", "DIR", "s390x"], "out",
         ["not hardened: tavolozza-{VERSION}-s390x-linux-gnu/tavolozza: no stack protector"
          " (no object calls __stack_chk_fail)"]),
+    "a_source_tarball_of_other_bytes": Case("Check", a_source_tarball_of_other_bytes, 1, ["check", "DIR", "sources"],
+                                            "err", ["files are not the last commit's", "presence): README.md"]),
 }
 
 
@@ -698,6 +731,124 @@ def main():
         sys.exit(f"{sys.argv[0]}: no case ran: {' '.join(sys.argv[1:]) or 'the classes'} hold none")
     sys.exit(0 if result.wasSuccessful() else 1)
 
+
+def release_from(tree, args, env=(), python=sys.executable, **options):
+    """The tree's script run with args and the environment's changes env,
+    its outcome."""
+    return subprocess.run([python, tree / "scripts/release", *map(str, args)], capture_output=True, text=True,
+                          timeout=600, env=dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL="4", **dict(env)), **options)
+
+
+class Makers(Table):
+    """The same bytes by whomever and wherever it is made, and nothing left
+    in the caller's TMPDIR. One release of two targets (this machine's and
+    i686) is made under a TMPDIR holding a space, and held to a second made
+    as another maker would make it, to its archives' owners and to the
+    check."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.case = SCRATCH / "makers"
+        cls.case.mkdir()
+        cls.tree = cls.case / "tree"
+        sources_clone(cls.tree)
+        edit(cls.tree / "CMakePresets.json", '"inherits": "cross"', '"inherits": "strict"', unless='"name": "i686"')
+        commit(cls.tree, "two targets")
+        cls.dist = cls.case / "dist"
+        cls.tmp = cls.case / "a TMPDIR's space"
+        cls.tmp.mkdir()
+        cls.made = release_from(cls.tree, [cls.dist], {"TMPDIR": str(cls.tmp)})
+
+    def assertNothingIn(self, tmp, err):
+        self.assertEqual(sorted(os.listdir(tmp)), [], f"left in TMPDIR\n-- standard error:\n{err}")
+
+    def test_a_tmpdir_with_a_space(self):
+        self.assertEqual(self.made.returncode, 0, self.made.stderr)
+        self.assertNothingIn(self.tmp, self.made.stderr)
+
+    def test_another_maker(self):
+        """Another user, where this runs as root (nobody), whose git writes
+        CR LF (core.autocrlf, eol attributes of its own and of the clone),
+        from its clone, with its own time zone and umask: the same bytes."""
+        self.assertEqual(self.made.returncode, 0, self.made.stderr)
+        other = Path(tempfile.mkdtemp(prefix="release-test-maker.", dir="/tmp"))  # for nobody to reach
+        self.addCleanup(shutil.rmtree, other, ignore_errors=True)
+        clone = other / "a clone of its own"
+        subprocess.run(["git", "clone", "-q", "--no-local", self.tree, clone], check=True)
+        subprocess.run(["git", "-C", clone, "config", "core.autocrlf", "true"], check=True)
+        (clone / ".git/info/attributes").write_text("* text eol=crlf\n")
+        (other / "home/.config/git").mkdir(parents=True)
+        (other / "home/.gitconfig").write_text("[core]\n\tautocrlf = true\n[user]\n\tname = Another Maker\n")
+        (other / "home/.config/git/attributes").write_text("* text eol=crlf\n")
+        (other / "tmp").mkdir()
+        as_who = {}
+        if os.geteuid() == 0:
+            nobody = pwd.getpwnam("nobody")
+            # (this Python may be in root's home)
+            as_who = {"user": nobody.pw_uid, "group": nobody.pw_gid, "extra_groups": [],
+                      "python": shutil.which("python3", path="/usr/bin:/bin")}
+            other.chmod(0o755)
+            for path in [other, *other.rglob("*")]:
+                os.lchown(path, nobody.pw_uid, nobody.pw_gid)
+        said = release_from(clone, [other / "dist"], {"HOME": str(other / "home"), "TMPDIR": str(other / "tmp"),
+                                                      "XDG_CONFIG_HOME": str(other / "home/.config"),
+                                                      "TZ": "Pacific/Kiritimati", "LC_ALL": "C.UTF-8"},
+                            umask=0o077, **as_who)
+        self.assertEqual(said.returncode, 0, said.stderr)
+        differ = [p.name for p in sorted(self.dist.iterdir())
+                  if p.read_bytes() != (other / "dist" / p.name).read_bytes()]
+        self.assertEqual(differ, [], "the releases differ")
+        self.assertNothingIn(other / "tmp", said.stderr)
+
+    def test_archives_own_nothing(self):
+        """Each tarball's members are root's or no one's, whoever made it
+        (CI's second release, as another user, shows it where this runs
+        as root)."""
+        self.assertEqual(self.made.returncode, 0, self.made.stderr)
+        for archive in sorted(self.dist.glob("*.tar.gz")):
+            with tarfile.open(archive) as tar:
+                owners = {(m.uid, m.gid, m.uname, m.gname) for m in tar.getmembers()}
+            self.assertLessEqual(owners, {(0, 0, "", ""), (0, 0, "root", "root")}, archive.name)
+
+    def test_the_check(self):
+        """The check passes, holding the source tarball to the tree's
+        commit, and leaves its caller's TMPDIR as it was (lintian's files
+        once stayed there)."""
+        self.assertEqual(self.made.returncode, 0, self.made.stderr)
+        tmp = self.case / "the check's TMPDIR"
+        tmp.mkdir()
+        said = release_from(self.tree, ["check", self.dist], {"TMPDIR": str(tmp)})
+        self.assertEqual(said.returncode, 0, said.stdout + said.stderr)
+        self.assertIn("its files are the last commit's, byte for byte", said.stdout)
+        self.assertNothingIn(tmp, said.stderr)
+
+    def test_an_interrupt_while_it_compiles(self):
+        """Stopped while the compiler's assembler runs, with the compiler's
+        files in TMPDIR: none is left there, and the assembler goes."""
+        case = self.case / "interrupted"
+        (case / "tmp").mkdir(parents=True)
+        put_in_the_way(case, "as", f'echo $$ >"{case}/assembling"\nexec sleep 3600\n')
+        run = subprocess.Popen([sys.executable, self.tree / "scripts/release", case / "dist"], text=True,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               env=dict(os.environ, TMPDIR=str(case / "tmp"),
+                                        PATH=f"{case / 'bin'}{os.pathsep}{os.environ['PATH']}"))
+        while not (case / "assembling").exists() and run.poll() is None:
+            time.sleep(0.1)
+        time.sleep(0.2)  # its pid written
+        assembler = int((case / "assembling").read_text())
+        run.send_signal(signal.SIGTERM)
+        try:
+            out, err = run.communicate(timeout=60)
+        except subprocess.TimeoutExpired:
+            run.kill()
+            os.kill(assembler, signal.SIGKILL)
+            raise AssertionError("it has not stopped in a minute")
+        self.assertEqual(run.returncode, 128 + signal.SIGTERM, err)
+        self.assertNothingIn(case / "tmp", err)
+        # Gone, or a zombie until init reaps it.
+        with contextlib.suppress(FileNotFoundError):
+            state = Path(f"/proc/{assembler}/stat").read_text().rpartition(")")[2].split()[0]
+            self.assertEqual(state, "Z", "the assembler runs on")
 
 if __name__ == "__main__":
     main()
