@@ -250,6 +250,34 @@ def an_interrupt_while_it_builds(case):
                    f'exec {shutil.which("cmake")} "$@"\n')
 
 
+def public_key(user):
+    """The armoured public key of the user's, made in the run's gpg home the
+    first time it is asked for (test@invalid's is there from the start)."""
+    listed = subprocess.run(["gpg", "--batch", "--list-keys", user], capture_output=True)
+    if listed.returncode != 0:
+        subprocess.run(["gpg", "--batch", "--passphrase", "", "--quick-gen-key", f"another <{user}>", "ed25519",
+                        "sign", "never"], check=True, capture_output=True)
+    return subprocess.run(["gpg", "--batch", "--armor", "--export", user], check=True, capture_output=True).stdout
+
+
+def signed_for(tree, keys, tag=True):
+    """The tree's KEYS holding keys, committed, and its last commit tagged as
+    the version unless not tag: a tree a signed release may be made of."""
+    (tree / "KEYS").write_bytes(keys)
+    commit(tree, "the signers' keys")
+    if tag:
+        subprocess.run(["git", "-C", tree, "tag", f"v{VERSION}"], check=True)
+
+
+def signers_tree(keys=None, tag=True):
+    """A tree of its own whose KEYS holds keys (test@invalid's, unless
+    given), tagged unless not tag."""
+    def make(case):
+        fake_tree(case / "tree")
+        signed_for(case / "tree", public_key("test@invalid") if keys is None else keys, tag)
+    return make
+
+
 def a_signature_of_other_bytes(case):
     """A signature made of other bytes than the file it signs, by a gpg that
     otherwise is gpg: the release must catch it in its own check, before it
@@ -257,6 +285,7 @@ def a_signature_of_other_bytes(case):
     sources_clone(case / "tree")
     edit(case / "tree/CMakePresets.json", '"inherits": "cross"', '"inherits": "strict"', unless='"name": "i686"')
     commit(case / "tree", "one target")
+    signed_for(case / "tree", public_key("test@invalid"))
     gpg = shutil.which("gpg")
     put_in_the_way(case, "gpg", f"""case " $* " in
 *" --detach-sign "*)
@@ -280,6 +309,36 @@ def fake_release(case, files=None, sums=True):
     if sums:
         (dist / "SHA256SUMS").write_text("".join(
             f"{hashlib.sha256((dist / n).read_bytes()).hexdigest()}  {n}\n" for n in NAMES if n != "SHA256SUMS"))
+
+
+def signed_release(case, signer="test@invalid", keys="test@invalid"):
+    """A fake release signed for real by signer, with keys's public key as
+    its KEYS and as the case's own KEYS, which its check is given."""
+    fake_release(case)
+    dist = case / "dist"
+    (dist / "KEYS").write_bytes(public_key("test@invalid"))
+    (case / "KEYS").write_bytes(public_key(keys))
+    for name in (f"tavolozza-{VERSION}.tar.gz", "SHA256SUMS"):
+        subprocess.run(["gpg", "--batch", "--yes", "--local-user", signer, "--armor", "--detach-sign", "--output",
+                        dist / f"{name}.asc", dist / name], check=True, capture_output=True)
+
+
+def a_signature_of_other_bytes_in_a_release(case):
+    signed_release(case)
+    dist = case / "dist"
+    (dist / "SHA256SUMS.asc").write_bytes(subprocess.run(
+        ["gpg", "--batch", "--local-user", "test@invalid", "--armor", "--detach-sign"], input=b"other bytes\n",
+        check=True, capture_output=True).stdout)
+
+
+def plain_text_as_a_signature(case):
+    signed_release(case)
+    (case / "dist/SHA256SUMS.asc").write_text("signed, trust me\n")
+
+
+def a_signature_missing(case):
+    signed_release(case)
+    (case / "dist" / f"tavolozza-{VERSION}.tar.gz.asc").unlink()
 
 
 def a_tampered_file(case):
@@ -476,7 +535,7 @@ def a_source_tarball_of_other_bytes(case):
             shipped.addfile(member, io.BytesIO(data) if member.isfile() else None)
         spec = f"Name: tavolozza\nVersion: {VERSION}\n".encode()
         info = tarfile.TarInfo(f"{folder}/tavolozza.spec")
-        info.size = len(spec)
+        info.size, info.mtime = len(spec), member.mtime  # one time, as the release stamps
         shipped.addfile(info, io.BytesIO(spec))
     fake_release(case, {f"{folder}.tar.gz": out.getvalue()})
 
@@ -510,7 +569,7 @@ CASES = {
     "a_bogus_option": Case("Options", own_tree, 2, ["--bogus"], "err", ["usage: scripts/release", "--bogus"]),
     "asked_for_help": Case("Options", own_tree, 0, ["--help"], "out", ["usage: scripts/release", "--sign KEYID"]),
     "asked_for_the_check's_help": Case("Options", own_tree, 0, ["check", "--help"], "out",
-                                       ["usage: scripts/release check DIST"]),
+                                       ["usage: scripts/release check [--keys FILE] DIST"]),
     "a_key_left_out": Case("Options", nothing, 2, ["--dry-run", "--sign=", "DIR"], "err",
                            ["--sign takes the key to sign with"]),
     "an_option_for_a_key": Case("Options", nothing, 2, ["--sign", "--dry-run", "DIR"], "err",
@@ -523,8 +582,16 @@ CASES = {
         "x86_64-w64-mingw32-g++-posix (Debian: g++-mingw-w64-x86-64-posix)"]),
     "a_key_gpg_lacks": Case("Needs", nothing, 1, ["--dry-run", "--sign", "nobody@invalid", "DIR"], "err",
                             ["gpg has no secret key nobody@invalid"]),
-    "a_key_of_its_own": Case("Needs", nothing, 0, ["--dry-run", "--sign", "test@invalid", "DIR"], "out",
-                             ["tavolozza-{VERSION}.tar.gz.asc", "SHA256SUMS.asc"]),
+    "a_key_of_its_own": Case("Needs", signers_tree(), 0, ["--dry-run", "--sign", "test@invalid", "DIR"], "out",
+                             ["KEYS", "tavolozza-{VERSION}.tar.gz.asc", "SHA256SUMS.asc"]),
+    "a_key_keys_lacks": Case("Needs", signers_tree(b"No key here.\n"), 1, ["--dry-run", "--sign", "test@invalid",
+                                                                          "DIR"], "err",
+                             ["is not one of", "which holds no key: add it as KEYS's header says"]),
+    "a_key_of_another_keys_file": Case("Needs", signers_tree(), 1, ["--dry-run", "--sign", "test@invalid", "--keys",
+                                                                    "KEYS", "DIR"], "err",
+                                       ["there is no keys file KEYS"]),
+    "an_untagged_head": Case("Needs", signers_tree(tag=False), 1, ["--dry-run", "--sign", "test@invalid", "DIR"],
+                             "err", ["does not carry the tag v{VERSION}", "git tag -s v{VERSION}"]),
     "no_version": Case("Needs", no_version, 1, ["DIR"], "err",
                        ["cannot read the version from", 'the version "" is not digits and dots']),
     "a_version_not_of_digits": Case("Needs", a_version_not_of_digits, 1, ["DIR"], "err",
@@ -544,6 +611,22 @@ CASES = {
     "a_signature_of_other_bytes": Case("Builds", a_signature_of_other_bytes, 1, ["--sign", "test@invalid", "DIR"],
                                        "err", ["gpg --verify tavolozza-{VERSION}.tar.gz.asc"
                                                " tavolozza-{VERSION}.tar.gz fails", "is as it was"]),
+    "a_signed_release": Case("Check", signed_release, 1, ["check", "--keys", "KEYS", "DIR"], "out", [
+        "tavolozza-{VERSION}.tar.gz.asc is a good signature of tavolozza-{VERSION}.tar.gz by",
+        "SHA256SUMS.asc is a good signature of SHA256SUMS by"]),
+    "a_signer_the_keys_file_lacks": Case("Check", lambda case: signed_release(case, keys="other@invalid"), 1,
+                                         ["check", "--keys", "KEYS", "DIR"], "err",
+                                         ["tavolozza-{VERSION}.tar.gz.asc is signed by a key that KEYS does not"
+                                          " hold"]),
+    "a_signature_of_other_bytes_in_a_release": Case("Check", a_signature_of_other_bytes_in_a_release, 1,
+                                                    ["check", "--keys", "KEYS", "DIR"], "err",
+                                                    ["SHA256SUMS.asc is not a good signature of SHA256SUMS"]),
+    "plain_text_as_a_signature": Case("Check", plain_text_as_a_signature, 1, ["check", "--keys", "KEYS", "DIR"],
+                                      "err", ["SHA256SUMS.asc is not a good signature of SHA256SUMS"]),
+    "a_signature_missing": Case("Check", a_signature_missing, 1, ["check", "--keys", "KEYS", "DIR"], "err",
+                                ["lacks tavolozza-{VERSION}.tar.gz.asc"]),
+    "an_unsigned_release": Case("Check", fake_release, 1, ["check", "DIR"], "out",
+                                ["an unsigned release: no signature to check"]),
     "a_tampered_file": Case("Check", a_tampered_file, 1, ["check", "DIR"], "err",
                             ["SHA256SUMS does not hold the sum of tavolozza_{VERSION}_arm64.deb"]),
     "a_file_missing": Case("Check", a_file_missing, 1, ["check", "DIR"], "err",
@@ -561,9 +644,9 @@ CASES = {
     "a_blank_line_in_the_sums": Case("Check", sums_of(lambda lines: lines[:1] + ["\n"] + lines[1:]), 1,
                                      ["check", "DIR"], "err", ["SHA256SUMS line 2 is not <sha256"]),
     "a_target_named_twice": Case("Check", fake_release, 2, ["check", "DIR", "native", "arm64", "native"], "err",
-                                 ["usage: scripts/release check DIST [TARGET...]", "native named more than once"]),
+                                 ["usage: scripts/release check [--keys FILE] DIST [TARGET...]", "native named more than once"]),
     "a_check_of_no_release": Case("Check", nothing, 2, ["check"], "err",
-                                  ["usage: scripts/release check DIST [TARGET...]", "required: DIST$"]),
+                                  ["usage: scripts/release check [--keys FILE] DIST [TARGET...]", "required: DIST$"]),
     "the_release_as_made": Case("Made", made("Made", binary_sums), 0, ["check", "DIR"], "out", [
         "SHA256SUMS lists the release's", "tavolozza-{VERSION}-win64.zip is the zip the source tarball makes,"
         " byte for byte", "tavolozza-{VERSION}-1.x86_64.rpm is the rpm the source tarball makes, byte for byte"]),
