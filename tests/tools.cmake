@@ -31,6 +31,7 @@ function(fake_tarball)
   file(WRITE ${top}/cmake/version.cmake [[
 execute_process(COMMAND ${CMAKE_COMMAND} -E echo "version=0.0.0")
 execute_process(COMMAND ${CMAKE_COMMAND} -E echo "changelog_date=2026-01-01")
+execute_process(COMMAND ${CMAKE_COMMAND} -E echo "maintainer=someone <someone@tavolozza.invalid>")
 ]])
   file(WRITE ${top}/LICENSE "Copyright (c) 2026 someone\n\nPermission is granted.\n")
   while(ARGN)
