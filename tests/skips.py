@@ -56,8 +56,8 @@ sanitize       Program.MemoryRunningOutEndsTheListingQuietly                 nee
 sanitize       Program/FailedWrite.IsTheLast/DevFullShortOfMemory*           needs an uninstrumented native program
 {ci,Recipe.unity_build}  cpu-*:Program.MemoryRunningOutEndsTheListingQuietly  needs an uninstrumented native program
 {ci,Recipe.unity_build}  cpu-*:Program/FailedWrite.IsTheLast/DevFullShortOfMemory*  needs an uninstrumented native program
-ci             {arm64,armhf,armel,s390x,riscv64,ppc64el,windows,win32}:Program.MemoryRunningOutEndsTheListingQuietly  needs an uninstrumented native program
-ci             {arm64,armhf,armel,s390x,riscv64,ppc64el}:Program/FailedWrite.IsTheLast/DevFullShortOfMemory*    needs an uninstrumented native program
+ci             {arm64,armhf,armel,s390x,sparc64,riscv64,ppc64el,windows,win32}:Program.MemoryRunningOutEndsTheListingQuietly  needs an uninstrumented native program
+ci             {arm64,armhf,armel,s390x,sparc64,riscv64,ppc64el}:Program/FailedWrite.IsTheLast/DevFullShortOfMemory*    needs an uninstrumented native program
 # A Windows program run by wine has no pty or FIFO of its own to read, and
 # strace cannot watch its calls, which go through wine's server.
 ci             {windows,win32}:Program.TerminalAsThePaletteHangsUpQuietly    a pty is no Windows file
