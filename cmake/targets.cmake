@@ -17,6 +17,9 @@
 #   package=    Debian's package that brings them
 #   file_says=  a pattern of what file(1) says of its program's kind, its
 #               preset's TAVOLOZZA_FILE_SAYS; empty where it has none
+#   released=   yes, or no where its preset says "vendor": {"tavolozza":
+#               {"released": false}}: CI builds and tests it, and
+#               scripts/release makes nothing of it
 # A reader takes the keys it knows and leaves the others, so a key may be
 # added anywhere. The targets are the configure presets in
 # CMakePresets.json that inherit "cross": that list is the one place
@@ -27,9 +30,9 @@
 file(READ ${CMAKE_CURRENT_LIST_DIR}/../CMakePresets.json presets)
 
 # The target named $1, as that line: what its preset's cacheVariables ($3)
-# say of it, and what its toolchain file $2 says of its toolchain. A
-# toolchain file runs no compiler: it names them.
-function(describe name toolchain cache)
+# and its vendor's released ($4) say of it, and what its toolchain file $2
+# says of its toolchain. A toolchain file runs no compiler: it names them.
+function(describe name toolchain cache released)
   include(${CMAKE_CURRENT_LIST_DIR}/../${toolchain})
   string(TOLOWER "${CMAKE_SYSTEM_NAME}" system)
   string(JSON release ERROR_VARIABLE none GET "${cache}" TAVOLOZZA_RELEASE_NAME)
@@ -57,7 +60,7 @@ function(describe name toolchain cache)
   endif()
   set(lines "")
   foreach(word name toolchain system tavolozza_triplet release deb runner compilers tavolozza_compiler_package
-      file_says)
+      file_says released)
     if("${${word}}" MATCHES "\n")
       message(FATAL_ERROR "${toolchain}: ${word} \"${${word}}\" is more than one line")
     endif()
@@ -81,7 +84,16 @@ foreach(i RANGE ${last})
     if(cache MATCHES "NOTFOUND$")
       set(cache "{}")
     endif()
-    describe(${name} ${toolchain} "${cache}")
+    string(JSON released ERROR_VARIABLE none GET "${presets}" configurePresets ${i} vendor tavolozza released)
+    if(released STREQUAL "OFF")
+      set(released no)
+    elseif(released MATCHES "NOTFOUND$" OR released STREQUAL "ON")
+      set(released yes)
+    else()
+      message(FATAL_ERROR "CMakePresets.json: the preset ${name}'s vendor tavolozza released is ${released}, "
+        "not true or false")
+    endif()
+    describe(${name} ${toolchain} "${cache}" ${released})
     math(EXPR found "${found} + 1")
   endif()
 endforeach()

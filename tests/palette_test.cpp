@@ -46,7 +46,7 @@ ReallocWatch watch;
 }  // namespace
 
 #ifdef TAVOLOZZA_WRAPPED_REALLOC
-// palette_test is linked with --wrap=realloc (tests/CMakeLists.txt): the
+// palette_test is linked with -wrap=realloc (tests/CMakeLists.txt): the
 // listing's calls of realloc come here, and go on to the C library's, or
 // to the sanitizer's that stands in for it. So the test sees how the block
 // grows on every target, also where realloc grows it in place.
@@ -565,7 +565,9 @@ testing::AssertionResult GrowsByHalf(const ReallocWatch& w, std::size_t need)
 TEST(LongEntry, GrowsTheBlockByHalfItsSizeAtATime)
 {
 #ifndef TAVOLOZZA_WRAPPED_REALLOC
-    GTEST_SKIP() << "linked without --wrap=realloc: the listing's calls of realloc go unseen";
+    GTEST_SKIP()
+        << "linked without -wrap=realloc (Mach-O's linker has none): the listing's calls of "
+           "realloc go unseen";
 #endif
     const std::size_t entry = std::size_t{32} << 20;
     const std::string input = "a " + std::string(entry, 'g') + " b";

@@ -198,6 +198,15 @@ def cross_compilers_missing(case):
     path_without(case, "s390x-linux-gnu-g++", "x86_64-w64-mingw32-g++-posix")
 
 
+def an_unreleased_target_without_its_compiler(case):
+    """s390x, its preset saying it is not released, and its compiler gone
+    from the PATH: the release neither needs nor names it."""
+    fake_tree(case / "tree")
+    edit(case / "tree/CMakePresets.json", '"name": "s390x", "inherits": "cross",',
+         '"name": "s390x", "inherits": "cross", "vendor": {"tavolozza": {"released": false}},')
+    path_without(case, "s390x-linux-gnu-g++")
+
+
 def no_version(case):
     fake_tree(case / "tree")
     edit(case / "tree/cmake/version.cmake", f"set(TAVOLOZZA_VERSION {VERSION})", "")
@@ -580,6 +589,9 @@ CASES = {
     "cross_compilers_missing": Case("Needs", cross_compilers_missing, 1, ["--dry-run", "DIR"], "err", [
         "s390x-linux-gnu-g++ (Debian: g++-s390x-linux-gnu)",
         "x86_64-w64-mingw32-g++-posix (Debian: g++-mingw-w64-x86-64-posix)"]),
+    "an_unreleased_target_without_its_compiler": Case("Needs", an_unreleased_target_without_its_compiler, 0,
+                                                      ["--dry-run", "DIR"], "out",
+                                                      ["tavolozza_{VERSION}_riscv64.deb SHA256SUMS$"]),
     "a_key_gpg_lacks": Case("Needs", nothing, 1, ["--dry-run", "--sign", "nobody@invalid", "DIR"], "err",
                             ["gpg has no secret key nobody@invalid"]),
     "a_key_of_its_own": Case("Needs", signers_tree(), 0, ["--dry-run", "--sign", "test@invalid", "DIR"], "out",

@@ -353,17 +353,53 @@ INSTANTIATE_TEST_SUITE_P(Twins, Scans, testing::ValuesIn(twins()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 #ifdef TAVOLOZZA_SCAN_CHOOSES
+#if defined(TAVOLOZZA_NO_CPU_SUPPORTS) && defined(__linux__)
+// Whether the kernel names `flag` among the first processor's flags in
+// /proc/cpuinfo: it leaves out AVX and AVX2 where it does not save their
+// registers, as the chooser's XGETBV asks.
+bool cpuinfo_has(const char* flag)
+{
+    std::FILE* const info = std::fopen("/proc/cpuinfo", "r");
+    if (info == nullptr) {
+        return false;
+    }
+    const std::string word = std::string(" ") + flag + " ";
+    std::vector<char> line(1 << 16);
+    bool has = false;
+    while (std::fgets(line.data(), static_cast<int>(line.size()), info) != nullptr) {
+        const std::string_view text(line.data());
+        if (text.rfind("flags", 0) == 0) {
+            std::string flags(text.substr(text.find(':') + 1));
+            flags.back() = ' ';  // the line's newline
+            has = flags.find(word) != std::string::npos;
+            break;
+        }
+    }
+    (void)std::fclose(info);
+    return has;
+}
+#endif
+
 // The scan this processor should get, known without the chooser's own code:
 // TAVOLOZZA_EXPECT_SCAN where the test run knows the processor (an emulated
 // one, whose /proc/cpuinfo would name the host's); otherwise, with GCC and
 // clang on x86, the processor's features as the compiler's runtime reads
-// them. Null where nothing else knows.
+// them, or where the runtime has no such call (Zig's clang for musl) as the
+// Linux kernel names them. Null where nothing else knows.
 const char* expected_scan()
 {
     if (const char* expected = std::getenv("TAVOLOZZA_EXPECT_SCAN")) {
         return expected;
     }
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if defined(TAVOLOZZA_NO_CPU_SUPPORTS) && defined(__linux__)
+#ifdef TAVOLOZZA_SCAN_AVX2
+    return cpuinfo_has("avx2") ? "avx2" : "sse2";
+#else
+    return cpuinfo_has("sse2") ? "sse2" : "word";
+#endif
+#elif defined(TAVOLOZZA_NO_CPU_SUPPORTS)
+    return nullptr;
+#elif (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
     __builtin_cpu_init();
 #ifdef TAVOLOZZA_SCAN_AVX2
     return __builtin_cpu_supports("avx2") ? "avx2" : "sse2";

@@ -1,9 +1,27 @@
-# The scans held to the byte loop, in every build, the cross ones included.
+# The scans held to the byte loop, in every build, the cross ones included,
+# here and under emulated processors; built and left unrun where this
+# kernel runs none of the target's programs (tests/CMakeLists.txt says so).
 # A target whose emulator's own processor the test cannot ask names the
 # scan chosen there (its preset's TAVOLOZZA_EXPECT_SCAN).
 set(TAVOLOZZA_EXPECT_SCAN "" CACHE STRING "The scan chosen on the emulator's own processor, where the test cannot ask it")
 add_executable(scan_test scan_test.cpp)
 target_link_libraries(scan_test PRIVATE tavolozza_core tavolozza_options GTest::gtest_main)
+# On x86 the test asks the compiler's runtime what the processor has
+# (__builtin_cpu_supports), which libgcc and compiler-rt bring; Zig's clang
+# links neither for musl, and there the test reads the kernel's word for
+# it, /proc/cpuinfo.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  include(CheckCXXSourceCompiles)
+  check_cxx_source_compiles([[
+int main() { __builtin_cpu_init(); return __builtin_cpu_supports("sse2") ? 0 : 1; }
+]] TAVOLOZZA_HAVE_CPU_SUPPORTS)
+  if(NOT TAVOLOZZA_HAVE_CPU_SUPPORTS)
+    target_compile_definitions(scan_test PRIVATE TAVOLOZZA_NO_CPU_SUPPORTS=1)
+  endif()
+endif()
+if(NOT tavolozza_runs_here)
+  return()
+endif()
 if(TAVOLOZZA_EXPECT_SCAN)
   gtest_discover_tests(scan_test DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "TAVOLOZZA_EXPECT_SCAN=${TAVOLOZZA_EXPECT_SCAN}" LABELS unit)

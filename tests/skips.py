@@ -70,6 +70,10 @@ ci             {windows,win32}:Program/FailedWrite.IsTheLast/*               str
 *              *:Console.CmdSeesErrorlevelZero                               cmd is Windows' shell
 *              Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*    0x1A is a byte of an entry here*
 *              *:Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*  0x1A is a byte of an entry here*
+# Nothing here runs a macOS program: its trees build and link the program
+# and the unit tests, and CI's tree has no end-to-end test of it.
+macos-*        palette_test.NotRunHere                                       nothing here runs a macOS program*
+ci             macos-*:Program.NotRunHere                                    nothing here runs a macOS program*
 # Under an outer tracer no strace of the tests' can attach: that is what
 # the recipe shows, and it must see them skip (Recipe.in_source_build_under_a_tracer).
 Recipe.in_source_build_under_a_tracer  Program.{ReadErrorEndsTheListingQuietly,WritesEachLineInOneCall,InterruptedWaitForAFullOutputLosesNoLine}  strace cannot trace here: *
