@@ -1,35 +1,35 @@
 #!/usr/bin/env python3
-"""bench/run's and bench/sweep's command line, a case a test (Bench.*,
-labelled tools; tests/CMakeLists.txt holds the table).
+"""bench/run's and bench/sweep's command line, a table of cases.
 
-The table's cases end before anything is built: without gnuplot on the
-PATH, bench/run sweep stops at once, naming it with the Debian packages that
-bring it, installs nothing (an apt-get in the way notes any call) and builds
-nothing; --help prints the usage on standard output, and a usage error stops
-it with the usage on standard error and exit 2. Each runs on a PATH of this
-one's commands less gnuplot, with the build folder (BENCH_DIR) new, and must
-leave it unmade. Then two runs that build, in a folder whose path holds a
-space and a ': a trial sweep (SWEEP_BYTES), which must measure every program
-and hand gnuplot its files; and bench/run stopped while making its corpora,
-which must remove what it made there and keep the files it did not make. No
-case makes build-bench or changes the committed figures, and each writes in
-WORK alone, emptied first.
-  tests/bench.py WORK 'COMMAND ARGS' STATUS out|err SAYS   a case of the table
-  tests/bench.py WORK trial-sweep|stopped                  a run that builds
+The cases of the class CommandLine end before anything is built: without
+gnuplot on the PATH, bench/run sweep stops at once, naming it with the
+Debian packages that bring it, installs nothing (an apt-get in the way notes
+any call) and builds nothing; --help prints the usage on standard output,
+and a usage error stops it with the usage on standard error and exit 2.
+Each runs on a PATH of this one's commands less gnuplot, with the build
+folder (BENCH_DIR) new, and must leave it unmade. Then two runs that build,
+a class each, in a folder whose path holds a space and a ': a trial sweep
+(SWEEP_BYTES), which must measure every program and hand gnuplot its files;
+and bench/run stopped while making its corpora, which must remove what it
+made there and keep the files it did not make. No case makes build-bench,
+calls a package tool or changes the committed figures, and each writes in
+a temporary folder of the run's own, a folder a case.
+  python3 tests/bench.py [CLASS...]
 """
+
+import collections
 import csv
 import hashlib
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
+import unittest
 from pathlib import Path
 
-sources = Path(__file__).resolve().parent.parent
-work = Path(sys.argv[1]).resolve()
-shutil.rmtree(work, ignore_errors=True)
-(work / "tmp").mkdir(parents=True)
-called = work / "called"
+SOURCES = Path(__file__).resolve().parent.parent
+SCRATCH = BIN = CALLED = BEFORE = None
 
 
 def stand_in(path, text):
@@ -37,124 +37,189 @@ def stand_in(path, text):
     path.chmod(0o755)
 
 
-# Every command on the PATH, the first of each name as a lookup finds it,
-# but gnuplot; and in place of the package tools, ones that note the call.
-# Asking dpkg which architecture this is changes nothing: a configure does,
-# to name the tree's .deb (tavolozza-facts.txt).
-bin_dir = work / "bin"
-bin_dir.mkdir()
-for d in map(Path, os.environ["PATH"].split(os.pathsep)):
-    for f in d.iterdir() if d.is_dir() else ():
-        link = bin_dir / f.name
-        found = f.is_file() and os.access(f, os.X_OK) and not f.name.startswith("gnuplot")
-        if found and not os.path.lexists(link):
-            link.symlink_to(f)
-dpkg = shutil.which("dpkg")
-for tool in ("apt-get", "apt", "aptitude", "dpkg", "sudo"):
-    (bin_dir / tool).unlink(missing_ok=True)
-    note = f'echo "{tool} $*" >>"{called}"\nexit 1'
-    if tool == "dpkg" and dpkg:
-        note = f'[ "$*" = --print-architecture ] && exec {dpkg} "$@"\n{note}'
-    stand_in(bin_dir / tool, note)
-
-
 def state():
     """The committed figures, and whether there is a build-bench."""
-    figures = [(sources / "bench" / f).read_bytes() for f in ("sweep.csv", "throughput.svg", "memory.svg")]
-    return [hashlib.sha256(f).digest() for f in figures], (sources / "build-bench").exists()
+    figures = [(SOURCES / "bench" / f).read_bytes() for f in ("sweep.csv", "throughput.svg", "memory.svg")]
+    return [hashlib.sha256(f).digest() for f in figures], (SOURCES / "build-bench").exists()
 
 
-before = state()
+def setUpModule():
+    global SCRATCH, BIN, CALLED, BEFORE
+    unittest.addModuleCleanup(lambda: SCRATCH and shutil.rmtree(SCRATCH, ignore_errors=True))
+    SCRATCH = Path(tempfile.mkdtemp(prefix="bench-test."))
+    CALLED = SCRATCH / "called"
+    # Every command on the PATH, the first of each name as a lookup finds
+    # it, but gnuplot; and in place of the package tools, ones that note the
+    # call. Asking dpkg which architecture this is changes nothing: a
+    # configure does, to name the tree's .deb (tavolozza-facts.txt).
+    BIN = SCRATCH / "bin"
+    BIN.mkdir()
+    for d in map(Path, os.environ["PATH"].split(os.pathsep)):
+        for f in d.iterdir() if d.is_dir() else ():
+            link = BIN / f.name
+            found = f.is_file() and os.access(f, os.X_OK) and not f.name.startswith("gnuplot")
+            if found and not os.path.lexists(link):
+                link.symlink_to(f)
+    dpkg = shutil.which("dpkg")
+    for tool in ("apt-get", "apt", "aptitude", "dpkg", "sudo"):
+        (BIN / tool).unlink(missing_ok=True)
+        note = f'echo "{tool} $*" >>"{CALLED}"\nexit 1'
+        if tool == "dpkg" and dpkg:
+            note = f'[ "$*" = --print-architecture ] && exec {dpkg} "$@"\n{note}'
+        stand_in(BIN / tool, note)
+    BEFORE = state()
 
 
-def bench(words, build, path=bin_dir, **env):
-    """Runs the command `words` in the sources, on `path`, with BENCH_DIR `build`."""
-    env = dict(os.environ, PATH=str(path), BENCH_DIR=str(build), TMPDIR=str(work / "tmp"), **env)
-    return subprocess.run(words, cwd=sources, env=env, capture_output=True, text=True, timeout=600)
+def bench(work, words, build, path=None, **env):
+    """Runs the command `words` in the sources, on `path` (the one without
+    gnuplot unless given), with BENCH_DIR `build` and a TMPDIR in `work`."""
+    (work / "tmp").mkdir(parents=True, exist_ok=True)
+    env = dict(os.environ, PATH=str(path or BIN), BENCH_DIR=str(build), TMPDIR=str(work / "tmp"), **env)
+    return subprocess.run(words, cwd=SOURCES, env=env, capture_output=True, text=True, timeout=600)
 
 
-def report(what, run, *checks):
-    """Fails where a check (a fault, and what it is called) finds its fault, or
-    the run did not leave as it was what every case must, saying so with the
-    run's standard error; else says the case passed."""
-    why = [said for fault, said in checks if fault]
-    if called.exists():
-        why.append("it called " + "; ".join(called.read_text().splitlines()))
-    if state() != before:
-        why.append("it changed the committed figures or made build-bench")
-    if why:
-        sys.exit(f"FAIL {what}: {'; '.join(why)}\n{run.stderr}")
-    print(f"ok: {what}")
+# A case of the command line: its command and arguments, its exit status,
+# where it says it (out or err) and what it says there.
+Case = collections.namedtuple("Case", "group words status stream says")
+CASES = {
+    "sweep_without_gnuplot_names_its_packages": Case("CommandLine", "bench/run sweep", 1, "err",
+                                                     "gnuplot (Debian: gnuplot-nox or gnuplot-qt)"),
+    "run_help_goes_to_standard_output": Case("CommandLine", "bench/run --help", 0, "out", "Usage: bench/run"),
+    "run_unknown_option_is_a_usage_error": Case("CommandLine", "bench/run --bogus", 2, "err", "Usage: bench/run"),
+    "sweep_bytes_not_a_number_is_a_usage_error": Case("CommandLine", "env SWEEP_BYTES=lots bench/run sweep", 2, "err",
+                                                      'SWEEP_BYTES is "lots", not a number of bytes'),
+    "sweep_help_goes_to_standard_output": Case("CommandLine", "bench/sweep --help", 0, "out", "Usage: bench/sweep"),
+    "sweep_unknown_option_is_a_usage_error": Case("CommandLine", "bench/sweep --bogus", 2, "err",
+                                                  "Usage: bench/sweep"),
+    "sweep_without_a_build_folder_is_a_usage_error": Case("CommandLine", "bench/sweep", 2, "err",
+                                                          "Usage: bench/sweep"),
+}
 
 
-if len(sys.argv) == 6:
-    words, status, stream, says = sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
-    build = work / "build"
-    run = bench(words.split(), build)
-    report(words, run,
-           (run.returncode != status, f"exit status {run.returncode}, not {status}"),
-           (says not in getattr(run, "std" + stream),
-            f'it did not say "{says}" on standard {"output" if stream == "out" else "error"}'),
-           (stream == "out" and run.stderr, "it wrote on standard error"),
-           (status != 0 and run.stdout, "it stopped and wrote on standard output"),
-           (build.exists(), f"it made {build}"))
-    sys.exit()
+class Table(unittest.TestCase):
+    """The cases of CASES of the class's name, a test each; and what every
+    run must leave as it was."""
 
-# The runs that build. The commands the sweep runs are shell text and gnuplot
-# reads its file names as strings of its own, so the folder's name holds what
-# each would take for its own syntax. The tables' measuring tools are
-# stand-ins the stopped run must not reach.
-build = work / "a maintainer's tree" / "build-bench"
-tools = work / "tools"
-tools.mkdir()
-for tool in ("valgrind", "strace"):
-    stand_in(tools / tool, f'echo "{tool} is not to be reached here" >&2\nexit 1')
-path = f"{tools}{os.pathsep}{bin_dir}"
-env = {"RUNS": "1", "CMAKE_BUILD_PARALLEL_LEVEL": "2"}
-if sys.argv[2] == "trial-sweep":
-    # Every program measured in both series, with the floor, and the peak
-    # memory of both programs measured there, its CSV and pictures beside the
-    # build and no file it measured left.
-    gnuplot = shutil.which("gnuplot")
-    if not gnuplot:
-        print("skipped: no gnuplot to draw the trial's pictures (Debian: gnuplot-nox)")
-        sys.exit()
-    (tools / "gnuplot").symlink_to(gnuplot)
-    run = bench(["bench/run", "sweep"], build, path, SWEEP_BYTES="65536", **env)
-    table = build / "sweep.csv"
-    seen = set()
-    if table.exists():
+    def __init_subclass__(cls):
+        for name, case in CASES.items():
+            if case.group == cls.__name__:
+                setattr(cls, f"test_{name}", lambda self, name=name, case=case: self.run_case(name, case))
+
+    def setUp(self):
+        CALLED.unlink(missing_ok=True)
+        self.work = SCRATCH / self.id().rpartition(".")[2]
+        self.work.mkdir()
+
+    def assertLeftAsItWas(self, run):
+        """No package tool called, the committed figures as they were and no
+        build-bench."""
+        shown = f"\n-- standard error:\n{run.stderr}"
+        self.assertFalse(CALLED.exists() and CALLED.read_text(), "it called a package tool" + shown)
+        self.assertEqual(state(), BEFORE, "it changed the committed figures or made build-bench" + shown)
+
+    def run_case(self, name, case):
+        build = self.work / "build"
+        run = bench(self.work, case.words.split(), build)
+        shown = f"\n-- standard output:\n{run.stdout}\n-- standard error:\n{run.stderr}"
+        self.assertEqual(run.returncode, case.status, shown)
+        self.assertIn(case.says, {"out": run.stdout, "err": run.stderr}[case.stream], shown)
+        if case.stream == "out":
+            self.assertEqual(run.stderr, "", "it wrote on standard error" + shown)
+        if case.status != 0:
+            self.assertEqual(run.stdout, "", "it stopped and wrote on standard output" + shown)
+        self.assertFalse(build.exists(), f"it made {build}" + shown)
+        self.assertLeftAsItWas(run)
+
+    def building(self):
+        """The build folder of a run that builds, and the PATH it runs on.
+        The commands the sweep runs are shell text and gnuplot reads its file
+        names as strings of its own, so the folder's name holds what each
+        would take for its own syntax. The tables' measuring tools are
+        stand-ins the stopped run must not reach."""
+        tools = self.work / "tools"
+        tools.mkdir()
+        for tool in ("valgrind", "strace"):
+            stand_in(tools / tool, f'echo "{tool} is not to be reached here" >&2\nexit 1')
+        return self.work / "a maintainer's tree" / "build-bench", tools
+
+
+class CommandLine(Table):
+    """Its options, usage and stops, before anything is built."""
+
+
+class TrialSweep(Table):
+    """A trial sweep, which builds: two jobs."""
+
+    def test_measures_every_program(self):
+        """Every program measured in both series, with the floor, and the
+        peak memory of both programs measured there, its CSV and pictures
+        beside the build and no file it measured left."""
+        gnuplot = shutil.which("gnuplot")
+        if not gnuplot:
+            # (what tests/skips.py reads as the reason)
+            print("skipped: no gnuplot to draw the trial's pictures (Debian: gnuplot-nox)", flush=True)
+            self.skipTest("no gnuplot")
+        build, tools = self.building()
+        (tools / "gnuplot").symlink_to(gnuplot)
+        run = bench(self.work, ["bench/run", "sweep"], build, f"{tools}{os.pathsep}{BIN}", SWEEP_BYTES="65536",
+                    RUNS="1", CMAKE_BUILD_PARALLEL_LEVEL="2")
+        shown = f"\n-- standard error:\n{run.stderr}"
+        self.assertEqual(run.returncode, 0, shown)
+        table = build / "sweep.csv"
+        self.assertTrue(table.exists(), f"no {table}" + shown)
         with open(table, newline="") as f:
             rows = list(csv.reader(line for line in f if not line.startswith("#")))[1:]
         seen = {(row[0], row[3]) for row in rows if row[6 if row[0] == "memory" else 4]}
-    programs = ("tavolozza", "tr", "tr-line", "mawk", "wc", "dd", "floor")
-    wanted = [(s, p) for s in ("spaced", "mixed") for p in programs]
-    wanted += [("memory", "tavolozza"), ("memory", "tr")]
-    unmeasured = ", ".join(f"{s} {p}" for s, p in wanted if (s, p) not in seen)
-    pictures = (build / "throughput.svg", build / "memory.svg")
-    report(f'bench/run sweep, SWEEP_BYTES=65536, in "{build}"', run,
-           (run.returncode != 0, f"exit status {run.returncode}"),
-           (not table.exists(), f"no {table}"),
-           (table.exists() and unmeasured, f"no figure for {unmeasured}"),
-           *((not p.is_file() or p.stat().st_size == 0, f"no {p}") for p in pictures),
-           ((build / "sweep").exists() or (build / "sweep.csv.part").exists(),
-            "it left the files it measured"))
-elif sys.argv[2] == "stopped":
-    # bench/run stopped at its second corpus, whose folder's name a file
-    # holds: it has made the first corpus and its folder, and must remove both
-    # and keep the file and the notes that were in BENCH_DIR/corpus before.
-    corpus = build / "corpus"
-    corpus.mkdir(parents=True)
-    kept = {"notes.txt": "what the long corpus took last time\n", "big": "not a folder\n"}
-    for name, text in kept.items():
-        (corpus / name).write_text(text)
-    run = bench(["bench/run"], build, path, **env)
-    report("bench/run stopped at its second corpus", run,
-           (run.returncode == 0, "it did not stop"),
-           *((said not in run.stderr, f'it did not say "{said}"')
-             for said in ("corpus short: making it", "removing the corpora")),
-           ((corpus / "short").exists(), "it left corpus/short"),
-           *((not (corpus / name).is_file() or (corpus / name).read_text() != text,
-              f"it removed or changed corpus/{name}") for name, text in kept.items()))
-else:
-    sys.exit(f"no case {sys.argv[2:]}")
+        programs = ("tavolozza", "tr", "tr-line", "mawk", "wc", "dd", "floor")
+        wanted = [(s, p) for s in ("spaced", "mixed") for p in programs]
+        wanted += [("memory", "tavolozza"), ("memory", "tr")]
+        self.assertEqual([f"{s} {p}" for s, p in wanted if (s, p) not in seen], [], "no figure for these" + shown)
+        for picture in (build / "throughput.svg", build / "memory.svg"):
+            self.assertTrue(picture.is_file() and picture.stat().st_size > 0, f"no {picture}" + shown)
+        for left in (build / "sweep", build / "sweep.csv.part"):
+            self.assertFalse(left.exists(), f"it left the files it measured: {left}" + shown)
+        self.assertLeftAsItWas(run)
+
+
+class StoppedRun(Table):
+    """bench/run stopped while it makes its corpora, which builds: two jobs."""
+
+    def test_keeps_what_it_did_not_make(self):
+        """Stopped at its second corpus, whose folder's name a file holds: it
+        has made the first corpus and its folder, and must remove both and
+        keep the file and the notes that were in BENCH_DIR/corpus before."""
+        build, tools = self.building()
+        corpus = build / "corpus"
+        corpus.mkdir(parents=True)
+        kept = {"notes.txt": "what the long corpus took last time\n", "big": "not a folder\n"}
+        for name, text in kept.items():
+            (corpus / name).write_text(text)
+        run = bench(self.work, ["bench/run"], build, f"{tools}{os.pathsep}{BIN}", RUNS="1",
+                    CMAKE_BUILD_PARALLEL_LEVEL="2")
+        shown = f"\n-- standard error:\n{run.stderr}"
+        self.assertNotEqual(run.returncode, 0, "it did not stop" + shown)
+        for said in ("corpus short: making it", "removing the corpora"):
+            self.assertIn(said, run.stderr, shown)
+        self.assertFalse((corpus / "short").exists(), "it left corpus/short" + shown)
+        for name, text in kept.items():
+            self.assertTrue((corpus / name).is_file() and (corpus / name).read_text() == text,
+                            f"it removed or changed corpus/{name}" + shown)
+        self.assertLeftAsItWas(run)
+
+
+def main():
+    """Runs the classes named (every class without), and fails where a case
+    of CASES is of no class, which would never run, or where no case ran:
+    unittest, given a class of none, runs none and passes."""
+    classes = {c.__name__ for c in Table.__subclasses__()}
+    strays = [f"{name} ({case.group})" for name, case in CASES.items() if case.group not in classes]
+    if strays:
+        sys.exit(f"{sys.argv[0]}: cases of no class, which no run runs: {', '.join(strays)}")
+    result = unittest.main(exit=False).result
+    if result.testsRun == 0:
+        sys.exit(f"{sys.argv[0]}: no case ran: {' '.join(sys.argv[1:]) or 'the classes'} hold none")
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()

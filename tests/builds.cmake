@@ -1,6 +1,10 @@
 # The trees where the project's users build it, each showing what no other
 # tree does, one a test labelled builds (tests/CMakeLists.txt registers them
-# under TAVOLOZZA_TEST_BUILDS):
+# under TAVOLOZZA_TEST_BUILDS). Those that are only configure options are
+# presets' workflows instead (Workflow.gcc-11, and the rest that
+# tests/CMakeLists.txt lists in user_builds); these are the ones that need
+# more than a preset says: another CMake, a prefix built first, a check of
+# a failure or of a fresh clone.
 #   cmake -DBUILD=<name> -DSOURCE=<top of the tree> -DWORK=<folder>
 #         [-DOLD_CMAKE=<folder of CMake 3.22's cmake and ctest>]
 #         [-DPROGRAM=<the program built in SOURCE's tree>] [-DPYTHON3=<python3>] -P tests/builds.cmake
@@ -21,7 +25,6 @@ file(MAKE_DIRECTORY ${WORK})
 set(cmake ${CMAKE_COMMAND})
 get_filename_component(bin ${CMAKE_COMMAND} DIRECTORY)
 set(ctest ${bin}/ctest)
-set(cpack ${bin}/cpack)
 if(NOT PYTHON3)
   find_program(PYTHON3 python3 REQUIRED)
 endif()
@@ -58,35 +61,6 @@ function(build_arm64_dynamic)
     -DTAVOLOZZA_STATIC=OFF -DTAVOLOZZA_WERROR=ON)
   run(${cmake} --build ${WORK}/tree)
   tests(${WORK}/tree arm64-dynamic)
-endfunction()
-
-# Ubuntu 22.04's compilers, the oldest the project builds with, warnings
-# as errors.
-function(old_compiler compiler)
-  run(${cmake} -S ${SOURCE} -B ${WORK}/tree -DCMAKE_CXX_COMPILER=${compiler} -DTAVOLOZZA_WERROR=ON)
-  run(${cmake} --build ${WORK}/tree)
-  tests(${WORK}/tree ${compiler})
-endfunction()
-function(build_gcc_11)
-  old_compiler(g++-11)
-endfunction()
-function(build_clang_13)
-  old_compiler(clang++-13)
-endfunction()
-
-# A multi-config tree builds, tests and packages one configuration at a
-# time, and writes what it says of it into a folder of its name.
-function(build_ninja_multi_config)
-  run(${cmake} -S ${SOURCE} -B ${WORK}/tree -G "Ninja Multi-Config" -DTAVOLOZZA_WERROR=ON)
-  run(${cmake} --build ${WORK}/tree --config Release)
-  tests(${WORK}/tree multi-config -C Release)
-  execute_process(COMMAND ${cpack} -C Release -G DEB WORKING_DIRECTORY ${WORK}/tree COMMAND_ERROR_IS_FATAL ANY)
-  file(STRINGS ${WORK}/tree/Release/tavolozza-facts.txt deb REGEX "^deb=")
-  string(REGEX REPLACE "^deb=" "" deb "${deb}")
-  if(NOT EXISTS "${WORK}/tree/${deb}")
-    message(FATAL_ERROR "cpack -C Release made no ${deb}")
-  endif()
-  execute_process(COMMAND dpkg-deb -f ${WORK}/tree/${deb} Depends COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
 # A Windows tree built on Windows itself (MSYS2's), where CMake is not
@@ -128,13 +102,6 @@ function(build_no_googletest)
       message(FATAL_ERROR "the test run without GoogleTest does not say \"${words}\"")
     endif()
   endforeach()
-endfunction()
-
-# -DENABLE_FUZZING=ON on its own, the sanitizers left out and the tests
-# left in: it builds, warnings as errors.
-function(build_fuzzing_alone)
-  run(${cmake} -S ${SOURCE} -B ${WORK}/tree -DCMAKE_CXX_COMPILER=clang++-14 -DENABLE_FUZZING=ON -DTAVOLOZZA_WERROR=ON)
-  run(${cmake} --build ${WORK}/tree)
 endfunction()
 
 # Ends the test as failed where `what` is not `wanted`, saying `why`.
