@@ -743,6 +743,8 @@ class Table(unittest.TestCase):
                 os.kill(building, signal.SIGKILL)
             raise AssertionError("it has not ended in 10 minutes")
         said = {"out": out, "err": err}[case.stream]
+        # A stop is named; a crash, which ends in a status of 1 too, is no stop.
+        self.assertNotIn("Traceback (most recent call last)", err)
         shown = f"\n-- standard output:\n{out}\n-- standard error:\n{err}"
         self.assertEqual(run.returncode, case.status, shown)
         for words in case.says:
