@@ -6,6 +6,7 @@
 #         [-DPYTHON3=<python3>] -P tests/tools.cmake
 #   cmake -DCASE=deb-needs-another-library -DWORK=<folder> -DCONFIG=<CPackConfig.cmake>
 #         -DPROGRAM=<a program that needs the C++ runtime> -P tests/tools.cmake
+#   cmake -DCASE=source-package -DWORK=<folder> -DCONFIG=<CPackSourceConfig.cmake> -P tests/tools.cmake
 cmake_minimum_required(VERSION 3.22...4.3)
 
 # Runs the command in ARGN, which must fail, its output saying `says` (a
@@ -105,6 +106,17 @@ elseif(CASE STREQUAL "deb-needs-another-library")
   file(GLOB debs ${WORK}/packages/*.deb)
   if(debs)
     message(FATAL_ERROR "cpack stopped, but made ${debs}")
+  endif()
+elseif(CASE STREQUAL "source-package")
+  # cpack's own source package would pack the checkout as it stands, .git
+  # and build trees included: it stops, naming the release's source
+  # tarball, and packs nothing.
+  expect_failure("The source tarball is not cpack's: scripts/release makes it"
+    ${CMAKE_CPACK_COMMAND} --config ${CONFIG} -B ${WORK}/packages)
+  file(GLOB_RECURSE packed ${WORK}/packages/*)
+  if(packed)
+    list(GET packed 0 first)
+    message(FATAL_ERROR "cpack stopped, but packed ${first} and more")
   endif()
 else()
   message(FATAL_ERROR "no case \"${CASE}\"")
