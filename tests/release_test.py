@@ -261,11 +261,20 @@ def an_interrupt_while_it_builds(case):
 
 def public_key(user):
     """The armoured public key of the user's, made in the run's gpg home the
-    first time it is asked for (test@invalid's is there from the start)."""
+    first time it is asked for (test@invalid's is there from the start):
+    subkey@invalid's, as a maintainer's key often is, certifies alone and
+    signs with a subkey of its own."""
     listed = subprocess.run(["gpg", "--batch", "--list-keys", user], capture_output=True)
     if listed.returncode != 0:
+        subkey = user == "subkey@invalid"
         subprocess.run(["gpg", "--batch", "--passphrase", "", "--quick-gen-key", f"another <{user}>", "ed25519",
-                        "sign", "never"], check=True, capture_output=True)
+                        "cert" if subkey else "sign", "never"], check=True, capture_output=True)
+        if subkey:
+            said = subprocess.run(["gpg", "--batch", "--with-colons", "--list-keys", user], check=True,
+                                  capture_output=True, text=True).stdout
+            primary = next(line.split(":")[9] for line in said.splitlines() if line.startswith("fpr:"))
+            subprocess.run(["gpg", "--batch", "--passphrase", "", "--quick-add-key", primary, "ed25519", "sign",
+                            "never"], check=True, capture_output=True)
     return subprocess.run(["gpg", "--batch", "--armor", "--export", user], check=True, capture_output=True).stdout
 
 
@@ -278,12 +287,16 @@ def signed_for(tree, keys, tag=True):
         subprocess.run(["git", "-C", tree, "tag", f"v{VERSION}"], check=True)
 
 
-def signers_tree(keys=None, tag=True):
-    """A tree of its own whose KEYS holds keys (test@invalid's, unless
-    given), tagged unless not tag."""
+def signers_tree(keys="test@invalid", tag=True, tagged_before=False):
+    """A tree of its own whose KEYS holds the public key of the user keys
+    (or, given bytes, those), tagged unless not tag; with tagged_before, the
+    tag is on the commit before the last."""
     def make(case):
         fake_tree(case / "tree")
-        signed_for(case / "tree", public_key("test@invalid") if keys is None else keys, tag)
+        signed_for(case / "tree", keys if isinstance(keys, bytes) else public_key(keys), tag)
+        if tagged_before:
+            (case / "tree/NEWS").write_text("A commit after the tag.\n")
+            commit(case / "tree", "after the tag")
     return make
 
 
@@ -325,7 +338,7 @@ def signed_release(case, signer="test@invalid", keys="test@invalid"):
     its KEYS and as the case's own KEYS, which its check is given."""
     fake_release(case)
     dist = case / "dist"
-    (dist / "KEYS").write_bytes(public_key("test@invalid"))
+    (dist / "KEYS").write_bytes(public_key(keys))
     (case / "KEYS").write_bytes(public_key(keys))
     for name in (f"tavolozza-{VERSION}.tar.gz", "SHA256SUMS"):
         subprocess.run(["gpg", "--batch", "--yes", "--local-user", signer, "--armor", "--detach-sign", "--output",
@@ -479,6 +492,30 @@ def other_papers_and_time_in_the_zip(dist):
     rewrite_zip(dist / f"tavolozza-{VERSION}-win64.zip", change)
 
 
+def retar(dist, change):
+    """The x86-64 tarball again, each member as change(member, data) gives
+    it: None leaves it out."""
+    path = dist / f"tavolozza-{VERSION}-x86_64-linux-gnu.tar.gz"
+    out = io.BytesIO()
+    with tarfile.open(path) as old, tarfile.open(fileobj=out, mode="w:gz") as new:
+        for member in old.getmembers():
+            data = old.extractfile(member).read() if member.isfile() else None
+            if change(member, data) is not None:
+                new.addfile(member, io.BytesIO(data) if data is not None else None)
+    path.write_bytes(out.getvalue())
+
+
+def no_readme_in_the_tarball(dist):
+    retar(dist, lambda member, data: None if member.name.endswith("/README.md") else member)
+
+
+def other_times_in_the_tarball(dist):
+    def later(member, data):
+        member.mtime += 60
+        return member
+    retar(dist, later)
+
+
 def another_man_page_in_the_tarball(dist):
     path = dist / f"tavolozza-{VERSION}-x86_64-linux-gnu.tar.gz"
     out = io.BytesIO()
@@ -602,6 +639,12 @@ CASES = {
     "a_key_of_another_keys_file": Case("Needs", signers_tree(), 1, ["--dry-run", "--sign", "test@invalid", "--keys",
                                                                     "KEYS", "DIR"], "err",
                                        ["there is no keys file KEYS"]),
+    "a_key_of_another_signer": Case("Needs", signers_tree("other@invalid"), 1, ["--dry-run", "--sign",
+                                                                             "test@invalid", "DIR"], "err",
+                                    ["is not one of", "which holds"]),
+    "a_tag_on_an_earlier_commit": Case("Needs", signers_tree(tagged_before=True), 1, ["--dry-run", "--sign",
+                                                                                     "test@invalid", "DIR"], "err",
+                                       ["does not carry the tag v{VERSION}"]),
     "an_untagged_head": Case("Needs", signers_tree(tag=False), 1, ["--dry-run", "--sign", "test@invalid", "DIR"],
                              "err", ["does not carry the tag v{VERSION}", "git tag -s v{VERSION}"]),
     "no_version": Case("Needs", no_version, 1, ["DIR"], "err",
@@ -626,6 +669,9 @@ CASES = {
     "a_signed_release": Case("Check", signed_release, 1, ["check", "--keys", "KEYS", "DIR"], "out", [
         "tavolozza-{VERSION}.tar.gz.asc is a good signature of tavolozza-{VERSION}.tar.gz by",
         "SHA256SUMS.asc is a good signature of SHA256SUMS by"]),
+    "a_release_signed_by_a_subkey": Case("Check", lambda case: signed_release(case, "subkey@invalid", "subkey@invalid"),
+                                         1, ["check", "--keys", "KEYS", "DIR"], "out",
+                                         ["SHA256SUMS.asc is a good signature of SHA256SUMS by"]),
     "a_signer_the_keys_file_lacks": Case("Check", lambda case: signed_release(case, keys="other@invalid"), 1,
                                          ["check", "--keys", "KEYS", "DIR"], "err",
                                          ["tavolozza-{VERSION}.tar.gz.asc is signed by a key that KEYS does not"
@@ -671,6 +717,14 @@ CASES = {
         "Made", made("Made", another_man_page_in_the_tarball), 1, ["check", "DIR", "native"], "err",
         ["x86_64-linux-gnu.tar.gz is not the tarball the source tarball makes as the release does: differ:"
          " tavolozza-{VERSION}-x86_64-linux-gnu/tavolozza.1$"]),
+    "no_readme_in_the_tarball": Case(
+        "Made", made("Made", no_readme_in_the_tarball), 1, ["check", "DIR", "native"], "err",
+        ["x86_64-linux-gnu.tar.gz holds other files than a tarball of the release does: missing"
+         " tavolozza-{VERSION}-x86_64-linux-gnu/README.md$"]),
+    "other_times_in_the_tarball": Case(
+        "Made", made("Made", other_times_in_the_tarball), 1, ["check", "DIR", "native"], "err",
+        ["x86_64-linux-gnu.tar.gz is not the tarball the source tarball makes as the release does: the same"
+         " files, in other bytes"]),
     "a_helper_in_the_deb": Case("Made", made("Made", a_helper_in_the_deb), 1, ["check", "DIR", "native"], "err",
                                 ["tavolozza_{VERSION}_amd64.deb holds other files than a deb of the release does:"
                                  " extra /usr/lib/tavolozza/helper$"]),
