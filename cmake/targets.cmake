@@ -11,6 +11,11 @@
 #               .deb as well, its preset's TAVOLOZZA_DEB_ARCH; else empty
 #   runner=     what runs its programs here; empty where this kernel runs
 #               them itself
+#   emulator=   the command that runs them here, as its tree runs them:
+#               the runner found on the PATH with its options, words
+#               joined by spaces; empty where there is none or none is found
+#   not_run_here= why nothing here runs its programs, where its toolchain
+#               file says so (macOS); else empty
 #   compilers=  the commands its build compiles with, joined by commas (the
 #               C++ compiler, and the resource compiler where its toolchain
 #               names one: the Windows program's version resource)
@@ -23,7 +28,7 @@
 # A reader takes the keys it knows and leaves the others, so a key may be
 # added anywhere. The targets are the configure presets in
 # CMakePresets.json that inherit "cross": that list is the one place
-# targets are named, and .ci/run, .ci/install-deps and scripts/release loop
+# targets are named, and tests/CMakeLists.txt, .ci/install-deps and scripts/release loop
 # over what this prints (sed -n 's/^name=//p' lists the names). An error
 # goes to standard error and fails the run, and so does an empty list.
 #   cmake -P cmake/targets.cmake
@@ -46,6 +51,9 @@ function(describe name toolchain cache released)
     message(FATAL_ERROR "CMakePresets.json: the preset ${name} has no TAVOLOZZA_RELEASE_NAME")
   endif()
   set(runner "${tavolozza_emulator}")
+  # The toolchain file looks its runner up as the target's tree does.
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+  set(not_run_here "${tavolozza_not_run_here}")
   set(compilers ${CMAKE_CXX_COMPILER} ${CMAKE_RC_COMPILER})
   list(JOIN compilers , compilers)
   # A release checks for these before it builds: a toolchain file must say.
@@ -59,8 +67,8 @@ function(describe name toolchain cache released)
     set(file_says "")
   endif()
   set(lines "")
-  foreach(word name toolchain system tavolozza_triplet release deb runner compilers tavolozza_compiler_package
-      file_says released)
+  foreach(word name toolchain system tavolozza_triplet release deb runner emulator not_run_here compilers
+      tavolozza_compiler_package file_says released)
     if("${${word}}" MATCHES "\n")
       message(FATAL_ERROR "${toolchain}: ${word} \"${${word}}\" is more than one line")
     endif()

@@ -11,7 +11,8 @@
 # BUILD is one of the functions build_<name> below. Each works in WORK
 # alone, emptied first; its trees' tests are held to tests/skips.py. The
 # jobs are CMAKE_BUILD_PARALLEL_LEVEL's and CTEST_PARALLEL_LEVEL's, as the
-# caller sets them, else one a processor.
+# caller sets them (CI's tree gives each build its share), else 2 for the
+# newcomer's nproc, and what the tools do by themselves for the rest.
 cmake_minimum_required(VERSION 3.22...4.3)
 
 foreach(var BUILD SOURCE WORK)
@@ -144,9 +145,9 @@ function(build_newcomer)
   if(OLD_CMAKE)
     set(path ${OLD_CMAKE}:${path})
   endif()
-  set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
-  if(NOT jobs)
-    cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+  set(jobs 2)
+  if("$ENV{CMAKE_BUILD_PARALLEL_LEVEL}" MATCHES "^[1-9][0-9]*$")
+    set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
   endif()
   set(newcomer env -i HOME=$ENV{HOME} PATH=${path} OMP_NUM_THREADS=${jobs})
 

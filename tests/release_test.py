@@ -885,9 +885,10 @@ def main():
 
 def release_from(tree, args, env=(), python=sys.executable, **options):
     """The tree's script run with args and the environment's changes env,
-    its outcome."""
+    its outcome; with the caller's compile jobs, else 4."""
+    jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", "4")
     return subprocess.run([python, tree / "scripts/release", *map(str, args)], capture_output=True, text=True,
-                          timeout=600, env=dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL="4", **dict(env)), **options)
+                          timeout=600, env=dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=jobs, **dict(env)), **options)
 
 
 class Makers(Table):
