@@ -28,6 +28,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
+import tables  # tests/tables.py
+
 SOURCES = Path(__file__).resolve().parent.parent
 SCRATCH = BIN = CALLED = BEFORE = None
 
@@ -96,14 +98,11 @@ CASES = {
 }
 
 
-class Table(unittest.TestCase):
+class Table(tables.Table):
     """The cases of CASES of the class's name, a test each; and what every
     run must leave as it was."""
 
-    def __init_subclass__(cls):
-        for name, case in CASES.items():
-            if case.group == cls.__name__:
-                setattr(cls, f"test_{name}", lambda self, name=name, case=case: self.run_case(name, case))
+    CASES = CASES
 
     def setUp(self):
         CALLED.unlink(missing_ok=True)
@@ -207,19 +206,6 @@ class StoppedRun(Table):
         self.assertLeftAsItWas(run)
 
 
-def main():
-    """Runs the classes named (every class without), and fails where a case
-    of CASES is of no class, which would never run, or where no case ran:
-    unittest, given a class of none, runs none and passes."""
-    classes = {c.__name__ for c in Table.__subclasses__()}
-    strays = [f"{name} ({case.group})" for name, case in CASES.items() if case.group not in classes]
-    if strays:
-        sys.exit(f"{sys.argv[0]}: cases of no class, which no run runs: {', '.join(strays)}")
-    result = unittest.main(exit=False).result
-    if result.testsRun == 0:
-        sys.exit(f"{sys.argv[0]}: no case ran: {' '.join(sys.argv[1:]) or 'the classes'} hold none")
-    sys.exit(0 if result.wasSuccessful() else 1)
-
 
 if __name__ == "__main__":
-    main()
+    tables.main(Table)

@@ -31,6 +31,8 @@ import unittest
 import zipfile
 from pathlib import Path
 
+import tables  # tests/tables.py
+
 ROOT = Path(__file__).resolve().parent.parent
 RELEASE = ROOT / "scripts/release"
 SCRATCH = VERSION = NAMES = GNUPG = None
@@ -579,10 +581,10 @@ def a_source_tarball_of_other_bytes(case):
                 data = data.replace(b"\n", b"\r\n")
             member.size = len(data)
             shipped.addfile(member, io.BytesIO(data) if member.isfile() else None)
-        spec = f"Name: tavolozza\nVersion: {VERSION}\n".encode()
+        recipe = f"Name: tavolozza\nVersion: {VERSION}\n".encode()
         info = tarfile.TarInfo(f"{folder}/tavolozza.spec")
-        info.size, info.mtime = len(spec), member.mtime  # one time, as the release stamps
-        shipped.addfile(info, io.BytesIO(spec))
+        info.size, info.mtime = len(recipe), member.mtime  # the release stamps every file with one time
+        shipped.addfile(info, io.BytesIO(recipe))
     fake_release(case, {f"{folder}.tar.gz": out.getvalue()})
 
 
@@ -757,13 +759,10 @@ def state(folder):
     return held
 
 
-class Table(unittest.TestCase):
+class Table(tables.Table):
     """The cases of CASES of the class's name, a test each."""
 
-    def __init_subclass__(cls):
-        for name, case in CASES.items():
-            if case.group == cls.__name__:
-                setattr(cls, f"test_{name}", lambda self, name=name, case=case: self.run_case(name, case))
+    CASES = CASES
 
     def run_case(self, name, case):
         folder = SCRATCH / name
@@ -868,19 +867,6 @@ class Miscompiled(Table):
              "INTERFACE -fstack-protector-strong)\n    if(TAVOLOZZA_STATIC)\n"
              "      target_compile_options(tavolozza_hardening INTERFACE -fno-stack-protector)\n    endif()")])
 
-
-def main():
-    """Runs the classes named (every class without), and fails where a case
-    of CASES is of no class, which would never run, or where no case ran:
-    unittest, given a class of none, runs none and passes."""
-    classes = {c.__name__ for c in Table.__subclasses__()}
-    strays = [f"{name} ({case.group})" for name, case in CASES.items() if case.group not in classes]
-    if strays:
-        sys.exit(f"{sys.argv[0]}: cases of no class, which no run runs: {', '.join(strays)}")
-    result = unittest.main(exit=False).result
-    if result.testsRun == 0:
-        sys.exit(f"{sys.argv[0]}: no case ran: {' '.join(sys.argv[1:]) or 'the classes'} hold none")
-    sys.exit(0 if result.wasSuccessful() else 1)
 
 
 def release_from(tree, args, env=(), python=sys.executable, **options):
@@ -1003,4 +989,4 @@ class Makers(Table):
             self.assertEqual(state, "Z", "the assembler runs on")
 
 if __name__ == "__main__":
-    main()
+    tables.main(Table)
