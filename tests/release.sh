@@ -43,9 +43,17 @@ signed() {
 }
 
 second() {
-  local other=$work/second as=()
+  local as=()
+  rm -rf "$work/second"
+  mkdir -p "$work/second"
+  # The second maker works in a folder of its own in /tmp: the one this
+  # tree is in may be closed to other users (a mktemp -d's), and its
+  # release is copied here at the end. (Not local: the trap that removes
+  # it runs after the function.)
+  other=$(mktemp -d /tmp/tavolozza-second.XXXXXX)
+  trap 'rm -rf "$other"' EXIT
+  chmod 755 "$other"
   local clone="$other/the second maker/tavolozza" home=$other/home
-  rm -rf "$other"
   git clone -q --no-local "$top" "$clone"
   mkdir -p "$home/.config/git" "$other/tmp"
   printf '[core]\n\tautocrlf = true\n[user]\n\tname = Second Maker\n\temail = second@invalid\n' >"$home/.gitconfig"
@@ -60,6 +68,7 @@ second() {
     ${CXX:+CXX="$CXX"} ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} \
     FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f +400d "$clone/scripts/release" "$other/dist" >/dev/null)
   [[ -z $(find "$other/dist" -name '*.asc') ]] || { echo "the unsigned release has signatures"; exit 1; }
+  cp -R "$other/dist" "$work/second/dist"
 }
 
 compare() {
