@@ -64,8 +64,10 @@ if(NOT in_try_compile)
   foreach(zig_tool cc c++ ar ranlib)
     if(zig_tool MATCHES "^c")
       set(zig_tool_args "${zig_tool} -target ${zig_target}")
+      set(zig_link_first "-O2 -fPIE")
     else()
       set(zig_tool_args "${zig_tool}")
+      set(zig_link_first "")
     endif()
     configure_file(${CMAKE_CURRENT_LIST_DIR}/zig-tool.in ${zig_bin}/${zig_tool} @ONLY
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -74,6 +76,14 @@ endif()
 # Zig's linker takes no --dependency-file, which CMake 3.27 and later
 # give a GNU-style linker to learn what a link read.
 set(CMAKE_LINK_DEPENDS_USE_LINKER OFF)
+# With the target named, CMake tells the compiler apart by compiling its
+# test file alone, which a link would build Zig's libraries for
+# (cmake/zig-tool.in); and each link's libraries being the programs',
+# CheckPIESupported is given the answer for a link of no PIE, which no
+# program of the tree is, in place of a link of it.
+set(CMAKE_C_COMPILER_TARGET ${tavolozza_triplet})
+set(CMAKE_CXX_COMPILER_TARGET ${tavolozza_triplet})
+set(CMAKE_CXX_LINK_NO_PIE_SUPPORTED YES CACHE INTERNAL "zig links an executable that is no PIE")
 set(CMAKE_C_COMPILER ${zig_bin}/cc)
 set(CMAKE_CXX_COMPILER ${zig_bin}/c++)
 set(CMAKE_AR ${zig_bin}/ar CACHE FILEPATH "Zig's archiver")
