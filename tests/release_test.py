@@ -347,6 +347,17 @@ def signed_release(case, signer="test@invalid", keys="test@invalid"):
                         dist / f"{name}.asc", dist / name], check=True, capture_output=True)
 
 
+def signers_the_keys_beside_it_lack_one_of(case):
+    """The source tarball signed by another key than SHA256SUMS, both in
+    the KEYS the check is given, the KEYS beside the release holding the
+    second alone."""
+    signed_release(case)
+    (case / "KEYS").write_bytes(public_key("test@invalid") + public_key("other@invalid"))
+    tarball = case / "dist" / f"tavolozza-{VERSION}.tar.gz"
+    subprocess.run(["gpg", "--batch", "--yes", "--local-user", "other@invalid", "--armor", "--detach-sign",
+                    "--output", f"{tarball}.asc", tarball], check=True, capture_output=True)
+
+
 def a_signature_of_other_bytes_in_a_release(case):
     signed_release(case)
     dist = case / "dist"
@@ -678,6 +689,10 @@ CASES = {
                                          ["check", "--keys", "KEYS", "DIR"], "err",
                                          ["tavolozza-{VERSION}.tar.gz.asc is signed by a key that KEYS does not"
                                           " hold"]),
+    "signers_the_keys_beside_it_lack_one_of": Case("Check", signers_the_keys_beside_it_lack_one_of, 1,
+                                                   ["check", "--keys", "KEYS", "DIR"], "err",
+                                                   ["the KEYS beside the release lacks the key that signed"
+                                                    " tavolozza-{VERSION}.tar.gz.asc,"]),
     "a_signature_of_other_bytes_in_a_release": Case("Check", a_signature_of_other_bytes_in_a_release, 1,
                                                     ["check", "--keys", "KEYS", "DIR"], "err",
                                                     ["SHA256SUMS.asc is not a good signature of SHA256SUMS"]),
