@@ -18,9 +18,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import unittest
 import xml.etree.ElementTree as ET
 from pathlib import Path
+
+import tables  # tests/tables.py
 
 HERE = Path(__file__).resolve().parent
 SKIPS = HERE / "skips.py"
@@ -152,12 +153,15 @@ CASES = {
 }
 
 
-class Table(unittest.TestCase):
+class Table(tables.Table):
     """The cases of CASES of the class's name: for JUnit and Output a test
     for each version's results, for Faults one."""
 
+    CASES = CASES
+
     def __init_subclass__(cls):
-        for name, case in CASES.items():
+        # (In place of the base's one test a case.)
+        for name, case in cls.CASES.items():
             if case.group != cls.__name__:
                 continue
             for version in VERSIONS if case.group != "Faults" else ("4.3",):
@@ -200,7 +204,4 @@ class Faults(Table):
 
 
 if __name__ == "__main__":
-    # A class with no case, or a name that is none, is a run that checked
-    # nothing: it fails.
-    ran = unittest.main(exit=False).result
-    sys.exit(0 if ran.wasSuccessful() and ran.testsRun > 0 else 1)
+    tables.main(Table)

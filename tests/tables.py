@@ -1,7 +1,8 @@
-"""What tests/release_test.py and tests/bench.py share: a table of cases,
-each a test of the class its group names, and a run of the classes named
-that fails where a case is of no class, which no run would run, or where no
-case ran (unittest, given a class of none, runs none and passes)."""
+"""What tests/release_test.py, tests/bench.py and tests/skips_test.py
+share: a table of cases, each a test of the class its group names, and a
+run of the classes named that fails where a case is of no class, which no
+run would run, or where no case ran (unittest, given a class of none, runs
+none and passes)."""
 
 import sys
 import unittest
