@@ -2,24 +2,26 @@
 # The release made twice, independently, and the two compared: tests of
 # CI's tree labelled release (tests/CMakeLists.txt, under
 # TAVOLOZZA_TEST_RELEASE), each working in WORK alone:
-#   bash tests/release.sh signed|second|compare WORK
+#   bash tests/release.sh signed|second|compare WORK [TREE]
 # signed: a clone of this tree's commit, tagged as the version, released
 # into WORK/signed/dist, signed with a key made for the run in a gpg home
 # of its own, whose public key is WORK/signed/KEYS (--keys: the release
 # checks its signatures itself).
-# second: unsigned, as a second maker would make it, into WORK/second/dist:
-# another user (nobody, where this runs as root) with a home of its own,
-# whose git writes CR LF (its core.autocrlf, an eol attribute of its own
-# and of its clone) and names another user, its own clone in a path of
-# another length with a space, its own TMPDIR, another umask, time zone
-# and locale, and a clock 400 days on (faketime).
+# second: unsigned, as a second maker would make it, into WORK/second/dist,
+# from the commit of TREE (this tree's where none is given): another user
+# (nobody, where this runs as root) with a home of its own, whose git
+# writes CR LF (core.autocrlf, its own and its clone's, an eol attribute
+# of its own and of its clone) and names another user, its own clone in a
+# path of another length with a space, its own TMPDIR, left empty, another
+# umask, time zone and locale, and a clock 400 days on (faketime).
 # compare: the two must agree bit for bit on every file but the two
 # signatures and the keys; where they do not, diffoscope says how.
 # The jobs are CMAKE_BUILD_PARALLEL_LEVEL's, as scripts/release takes it.
 set -euo pipefail
-[[ $# == 2 && $1 =~ ^(signed|second|compare)$ ]] || { echo "usage: bash tests/release.sh signed|second|compare WORK" >&2; exit 2; }
+[[ ($# == 2 && $1 =~ ^(signed|second|compare)$) || ($# == 3 && $1 == second) ]] ||
+  { echo "usage: bash tests/release.sh signed|second|compare WORK, or second WORK TREE" >&2; exit 2; }
 top=$(cd "$(dirname "$0")/.." && pwd)
-work=$2
+work=$2 from=${3:-$top}
 
 signed() {
   local at=$work/signed clone version said
@@ -54,7 +56,8 @@ second() {
   trap 'rm -rf "$other"' EXIT
   chmod 755 "$other"
   local clone="$other/the second maker/tavolozza" home=$other/home
-  git clone -q --no-local "$top" "$clone"
+  git clone -q --no-local "$from" "$clone"
+  git -C "$clone" config core.autocrlf true
   mkdir -p "$home/.config/git" "$other/tmp"
   printf '[core]\n\tautocrlf = true\n[user]\n\tname = Second Maker\n\temail = second@invalid\n' >"$home/.gitconfig"
   echo '* text eol=crlf' >"$home/.config/git/attributes"
@@ -68,6 +71,7 @@ second() {
     ${CXX:+CXX="$CXX"} ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH"} \
     FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f +400d "$clone/scripts/release" "$other/dist" >/dev/null)
   [[ -z $(find "$other/dist" -name '*.asc') ]] || { echo "the unsigned release has signatures"; exit 1; }
+  [[ -z $(ls -A "$other/tmp") ]] || { echo "the second maker's release left in its TMPDIR: $(ls -A "$other/tmp")"; exit 1; }
   cp -R "$other/dist" "$work/second/dist"
 }
 

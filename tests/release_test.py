@@ -19,7 +19,6 @@ import contextlib
 import hashlib
 import io
 import os
-import pwd
 import shutil
 import signal
 import subprocess
@@ -884,12 +883,12 @@ class Miscompiled(Table):
 
 
 
-def release_from(tree, args, env=(), python=sys.executable, **options):
+def release_from(tree, args, env=()):
     """The tree's script run with args and the environment's changes env,
     its outcome; with the caller's compile jobs, else 4."""
     jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL", "4")
-    return subprocess.run([python, tree / "scripts/release", *map(str, args)], capture_output=True, text=True,
-                          timeout=600, env=dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=jobs, **dict(env)), **options)
+    return subprocess.run([sys.executable, tree / "scripts/release", *map(str, args)], capture_output=True,
+                          text=True, timeout=600, env=dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=jobs, **dict(env)))
 
 
 class Makers(Table):
@@ -920,38 +919,20 @@ class Makers(Table):
         self.assertNothingIn(self.tmp, self.made.stderr)
 
     def test_another_maker(self):
-        """Another user, where this runs as root (nobody), whose git writes
-        CR LF (core.autocrlf, eol attributes of its own and of the clone),
-        from its clone, with its own time zone and umask: the same bytes."""
+        """tests/release.sh's second maker, CI's (another user where this
+        runs as root, whose git writes CR LF, its own time zone, umask and
+        clock), from a clone of the tree: the same bytes, and nothing left
+        in its TMPDIR."""
         self.assertEqual(self.made.returncode, 0, self.made.stderr)
-        other = Path(tempfile.mkdtemp(prefix="release-test-maker.", dir="/tmp"))  # for nobody to reach
-        self.addCleanup(shutil.rmtree, other, ignore_errors=True)
-        clone = other / "a clone of its own"
-        subprocess.run(["git", "clone", "-q", "--no-local", self.tree, clone], check=True)
-        subprocess.run(["git", "-C", clone, "config", "core.autocrlf", "true"], check=True)
-        (clone / ".git/info/attributes").write_text("* text eol=crlf\n")
-        (other / "home/.config/git").mkdir(parents=True)
-        (other / "home/.gitconfig").write_text("[core]\n\tautocrlf = true\n[user]\n\tname = Another Maker\n")
-        (other / "home/.config/git/attributes").write_text("* text eol=crlf\n")
-        (other / "tmp").mkdir()
-        as_who = {}
-        if os.geteuid() == 0:
-            nobody = pwd.getpwnam("nobody")
-            # (this Python may be in root's home)
-            as_who = {"user": nobody.pw_uid, "group": nobody.pw_gid, "extra_groups": [],
-                      "python": shutil.which("python3", path="/usr/bin:/bin")}
-            other.chmod(0o755)
-            for path in [other, *other.rglob("*")]:
-                os.lchown(path, nobody.pw_uid, nobody.pw_gid)
-        said = release_from(clone, [other / "dist"], {"HOME": str(other / "home"), "TMPDIR": str(other / "tmp"),
-                                                      "XDG_CONFIG_HOME": str(other / "home/.config"),
-                                                      "TZ": "Pacific/Kiritimati", "LC_ALL": "C.UTF-8"},
-                            umask=0o077, **as_who)
-        self.assertEqual(said.returncode, 0, said.stderr)
+        work = self.case / "second"
+        said = subprocess.run(["bash", ROOT / "tests/release.sh", "second", work, self.tree],
+                              capture_output=True, text=True, timeout=600,
+                              env=dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=os.environ.get(
+                                  "CMAKE_BUILD_PARALLEL_LEVEL", "4")))
+        self.assertEqual(said.returncode, 0, said.stdout + said.stderr)
         differ = [p.name for p in sorted(self.dist.iterdir())
-                  if p.read_bytes() != (other / "dist" / p.name).read_bytes()]
+                  if p.read_bytes() != (work / "second/dist" / p.name).read_bytes()]
         self.assertEqual(differ, [], "the releases differ")
-        self.assertNothingIn(other / "tmp", said.stderr)
 
     def test_archives_own_nothing(self):
         """Each tarball's members are root's or no one's, whoever made it
