@@ -576,9 +576,27 @@ def binary_sums(dist):
     sums.write_text(sums.read_text().replace("  ", " *"))
 
 
-def a_source_tarball_of_other_bytes(case):
-    """The source tarball of the last commit, but with README.md in CR LF,
-    as git archive writes it for a releaser whose git has core.autocrlf."""
+def readme_in_crlf(member, data):
+    """README.md in CR LF, as git archive writes it for a releaser whose git
+    has core.autocrlf."""
+    return data.replace(b"\n", b"\r\n") if member.name.endswith("/README.md") else data
+
+
+def bench_run_not_runnable(member, data):
+    """bench/run without its run bit, as a copy through a file system that
+    keeps none leaves it."""
+    if member.name.endswith("/bench/run"):
+        member.mode &= ~0o111
+    return data
+
+
+def a_source_tarball(change):
+    """The source tarball of the last commit, each file's member and bytes
+    changed by change(member, data)."""
+    return lambda case: source_tarball_of(case, change)
+
+
+def source_tarball_of(case, change):
     folder = f"tavolozza-{VERSION}"
     committed = subprocess.run(["git", "-c", "core.autocrlf=false", "-c", "core.eol=lf", "-C", ROOT, "archive",
                                 f"--prefix={folder}/", "HEAD"], check=True, capture_output=True,
@@ -586,9 +604,7 @@ def a_source_tarball_of_other_bytes(case):
     out = io.BytesIO()
     with tarfile.open(fileobj=io.BytesIO(committed)) as tar, tarfile.open(fileobj=out, mode="w:gz") as shipped:
         for member in tar.getmembers():
-            data = tar.extractfile(member).read() if member.isfile() else b""
-            if member.name == f"{folder}/README.md":
-                data = data.replace(b"\n", b"\r\n")
+            data = change(member, tar.extractfile(member).read() if member.isfile() else b"")
             member.size = len(data)
             shipped.addfile(member, io.BytesIO(data) if member.isfile() else None)
         recipe = f"Name: tavolozza\nVersion: {VERSION}\n".encode()
@@ -755,8 +771,11 @@ CASES = {
         "Miscompiled", made("Miscompiled"), 1, ["check", "DIR", "s390x"], "out",
         ["not hardened: tavolozza-{VERSION}-s390x-linux-gnu/tavolozza: no stack protector"
          " (no object calls __stack_chk_fail)"]),
-    "a_source_tarball_of_other_bytes": Case("Check", a_source_tarball_of_other_bytes, 1, ["check", "DIR", "sources"],
+    "a_source_tarball_of_other_bytes": Case("Check", a_source_tarball(readme_in_crlf), 1, ["check", "DIR", "sources"],
                                             "err", ["files are not the last commit's", "presence): README.md"]),
+    "a_source_tarball_of_other_modes": Case("Check", a_source_tarball(bench_run_not_runnable), 1,
+                                            ["check", "DIR", "sources"], "err",
+                                            ["files are not the last commit's", "presence): bench/run"]),
 }
 
 
