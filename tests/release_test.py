@@ -505,40 +505,36 @@ def other_papers_and_time_in_the_zip(dist):
 
 
 def retar(dist, change):
-    """The x86-64 tarball again, each member as change(member, data) gives
-    it: None leaves it out."""
+    """The x86-64 tarball again, each member and its bytes (None for a
+    folder) as change(member, data) gives them back: None leaves it out."""
     path = dist / f"tavolozza-{VERSION}-x86_64-linux-gnu.tar.gz"
     out = io.BytesIO()
     with tarfile.open(path) as old, tarfile.open(fileobj=out, mode="w:gz") as new:
         for member in old.getmembers():
-            data = old.extractfile(member).read() if member.isfile() else None
-            if change(member, data) is not None:
+            changed = change(member, old.extractfile(member).read() if member.isfile() else None)
+            if changed is not None:
+                member, data = changed
+                if data is not None:
+                    member.size = len(data)
                 new.addfile(member, io.BytesIO(data) if data is not None else None)
     path.write_bytes(out.getvalue())
 
 
 def no_readme_in_the_tarball(dist):
-    retar(dist, lambda member, data: None if member.name.endswith("/README.md") else member)
+    retar(dist, lambda member, data: None if member.name.endswith("/README.md") else (member, data))
 
 
 def other_times_in_the_tarball(dist):
     def later(member, data):
         member.mtime += 60
-        return member
+        return member, data
     retar(dist, later)
 
 
 def another_man_page_in_the_tarball(dist):
-    path = dist / f"tavolozza-{VERSION}-x86_64-linux-gnu.tar.gz"
-    out = io.BytesIO()
-    with tarfile.open(path) as old, tarfile.open(fileobj=out, mode="w:gz") as new:
-        for member in old.getmembers():
-            data = old.extractfile(member).read() if member.isfile() else None
-            if member.name.endswith("/tavolozza.1"):
-                data += b".\\\" a line more\n"
-                member.size = len(data)
-            new.addfile(member, io.BytesIO(data) if data is not None else None)
-    path.write_bytes(out.getvalue())
+    def longer(member, data):
+        return member, data + b".\\\" a line more\n" if member.name.endswith("/tavolozza.1") else data
+    retar(dist, longer)
 
 
 def repack_deb(dist, change):
