@@ -66,10 +66,8 @@ ci             {windows,win32}:Program.{ReadErrorEndsTheListingQuietly,WritesEac
 ci             {windows,win32}:Program/FailedWrite.IsTheLast/*               strace cannot watch a program run by wine*
 # cmd is Windows' shell, and 0x1A ends only a Windows program's input: on
 # a Linux terminal the console tests leave those two out.
-*              Console.CmdSeesErrorlevelZero                                 cmd is Windows' shell
-*              *:Console.CmdSeesErrorlevelZero                               cmd is Windows' shell
-*              Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*    0x1A is a byte of an entry here*
-*              *:Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*  0x1A is a byte of an entry here*
+*              {,*:}Console.CmdSeesErrorlevelZero                            cmd is Windows' shell
+*              {,*:}Program/Screens.ShowEachEntryOnALineOfItsOwn/CrLfAndCtrlZ*  0x1A is a byte of an entry here*
 # Nothing here runs a macOS program: its trees build and link the program
 # and the unit tests, and CI's tree has no end-to-end test of it.
 macos-*        palette_test.NotRunHere                                       nothing here runs a macOS program*
